@@ -1,0 +1,66 @@
+#pragma once
+// The application object: start-up, the message loop, forms, the error box.
+
+#include "platform/core/Exceptions.h"
+#include "platform/qt/Forms.h"
+
+#include <exception>
+
+class TApplication : public TComponent {
+public:
+    // The one application object; sets the global Application.
+    TApplication(int& argc, char** argv);
+    // Hides the forms, then destroys them (OnDestroy first), main form included.
+    ~TApplication() override;
+
+    void Initialize();
+
+    // Creates a form owned by the application: constructs it, assigns the
+    // reference, then runs its OnCreate. The first form becomes the main form.
+    // An exception out of the construction passes to the caller.
+    template <class T> void CreateForm(T*& Reference) {
+        T* Form = new T(this);
+        Reference = Form;
+        AddForm(Form);
+        Form->DoCreate();
+    }
+
+    // Shows the main form and processes events until Terminate or the main
+    // form is closed.
+    void Run();
+    void Terminate();
+
+    TForm* MainForm() const { return FMainForm; }
+
+    // The executable's file name without folder, cut at its first dot, its
+    // first letter kept and the rest in lower case.
+    const AnsiString& Title() const { return FTitle; }
+
+    // The standard error box: the message, with a full stop added when its last
+    // character sorts after '.', captioned with the title, error icon, OK.
+    void ShowException(const std::exception& E);
+    // Shows the exception being handled (used around every event handler).
+    void HandleException();
+
+    // Minimises the whole application (its windows hidden) or restores it.
+    void Minimize();
+    void Restore();
+    bool Minimized() const { return FMinimized; }
+    // Makes the main window the foreground window.
+    void BringToFront();
+
+    // Every minimise or restore command that reaches the application (Perform
+    // on the main form, the window system's iconify) passes here: first to
+    // OnSystemCommand (the tray icon's), then to the application's own
+    // handling, which minimises or restores unless that is done already.
+    void SystemCommand(unsigned Command);
+    std::function<void(unsigned Command)> OnSystemCommand;
+
+private:
+    void AddForm(TForm* Form);
+    TForm* FMainForm = nullptr;
+    AnsiString FTitle;
+    bool FMinimized = false;
+};
+
+extern TApplication* Application;

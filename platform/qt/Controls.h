@@ -1,0 +1,128 @@
+#pragma once
+// Visual controls: placement with Align and Anchors, hints, fonts, colours,
+// mouse and keyboard events, focus and tab order.
+
+#include "platform/qt/Classes.h"
+#include "platform/qt/Graphics.h"
+
+class QWidget;
+class TWinControl;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+using TAnchors = std::uint8_t;
+constexpr TAnchors akLeft = 1;
+constexpr TAnchors akTop = 2;
+constexpr TAnchors akRight = 4;
+constexpr TAnchors akBottom = 8;
+
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    TWinControl* Parent() const { return FParent; }
+    void SetParent(TWinControl* AParent);
+
+    // Places relative to the parent's client area (a form: screen coordinates of its frame).
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int Value);
+    void SetTop(int Value);
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign Value);
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value);
+
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+
+    virtual const AnsiString& Caption() const { return FCaption; }
+    virtual void SetCaption(const AnsiString& Value);
+
+    // Hint lookup: the first control from this one up through its parents whose
+    // ShowHint is true decides whether a hint shows; its text is the first
+    // non-empty Hint from that control upwards.
+    const AnsiString& Hint() const { return FHint; }
+    void SetHint(const AnsiString& Value);
+    bool ShowHint() const;
+    void SetShowHint(bool Value);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool Value);
+    // The text the pointer resting on this control shows, empty when none.
+    AnsiString ShownHint() const;
+
+    TFont* Font() { return &FFont; }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    void SetCursor(TCursor Value);
+    TCursor Cursor() const { return FCursor; }
+
+    TNotifyEvent OnClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+
+    // The Qt widget behind the control; for the layer and in-process tests only.
+    QWidget* Widget() const { return FWidget; }
+
+protected:
+    TControl(TComponent* AOwner, QWidget* AWidget);
+    virtual void FontChanged();
+    virtual void CaptionChanged();
+    void ParentFontChanged();
+
+private:
+    friend class TWinControl;
+    QWidget* FWidget;
+    TWinControl* FParent = nullptr;
+    TAlign FAlign = alNone;
+    TAnchors FAnchors = akLeft | akTop;
+    bool FVisible = true;
+    AnsiString FCaption;
+    AnsiString FHint;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    TFont FFont;
+    bool FParentFont = true;
+    TColor FColor = clBtnFace;
+    TCursor FCursor = crDefault;
+};
+
+// A control that can hold the keyboard focus and contain other controls.
+class TWinControl : public TControl {
+public:
+    ~TWinControl() override;
+
+    void SetFocus();
+    bool Focused() const;
+    int TabOrder() const;
+    void SetTabOrder(int Value);
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool Value);
+
+    int ControlCount() const;
+    TControl* Controls(int Index) const;
+
+    // Key-down with a virtual-key code: '0'..'9' and 'A'..'Z' as their ASCII
+    // values (the main keyboard row, whatever the layout), keypad digits
+    // VK_NUMPAD0..9 (0x60..0x69). The key goes on to the control afterwards.
+    TKeyEvent OnKeyDown;
+
+protected:
+    TWinControl(TComponent* AOwner, QWidget* AWidget);
+    // Lays out the children by Align and Anchors after a size change.
+    void AlignControls();
+
+private:
+    friend class TControl;
+    std::vector<TControl*> FControls;
+    bool FTabStop = true;
+};
+
+constexpr std::uint16_t VK_NUMPAD0 = 0x60;

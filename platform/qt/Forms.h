@@ -1,0 +1,63 @@
+#pragma once
+// Top-level windows.
+
+#include "platform/qt/Controls.h"
+
+enum TFormBorderStyle { bsSizeable, bsSingle };
+
+using TBorderIcons = std::uint8_t;
+constexpr TBorderIcons biSystemMenu = 1;
+constexpr TBorderIcons biMinimize = 2;
+constexpr TBorderIcons biMaximize = 4;
+
+enum TPosition { poDesigned, poDefaultPosOnly };
+
+enum TCloseAction { caNone = 0, caHide = 1, caFree = 2, caMinimize = 3 };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+// System commands a form can be sent with Perform.
+constexpr unsigned WM_SYSCOMMAND = 0x0112;
+constexpr unsigned SC_MINIMIZE = 0xF020;
+constexpr unsigned SC_RESTORE = 0xF120;
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    // The window title.
+    const AnsiString& Caption() const override;
+    void SetCaption(const AnsiString& Value) override;
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientSize(int AWidth, int AHeight);
+    // Smallest size of the whole window, frame included.
+    void SetMinSize(int AMinWidth, int AMinHeight);
+
+    void SetBorderStyle(TFormBorderStyle Value);
+    void SetBorderIcons(TBorderIcons Value);
+    void SetPosition(TPosition Value);
+
+    void Show();
+    void Hide();
+    // Runs OnClose; caFree destroys the form afterwards, and closing the
+    // main form ends the application's message loop.
+    void Close();
+    // Delivers a message synchronously; only WM_SYSCOMMAND with SC_MINIMIZE
+    // or SC_RESTORE is known.
+    void Perform(unsigned Msg, std::uintptr_t WParam, std::intptr_t LParam);
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TCloseEvent OnClose;
+
+    // Called by the application: OnCreate right after construction, OnDestroy
+    // right before destruction. An exception from either is shown and the
+    // creation or destruction goes on.
+    void DoCreate();
+    void DoDestroy();
+
+private:
+    AnsiString FCaption;
+};

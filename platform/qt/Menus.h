@@ -1,0 +1,34 @@
+#pragma once
+// The popup menu and its items.
+
+#include "platform/qt/Classes.h"
+
+class TMenuItem : public TComponent {
+public:
+    explicit TMenuItem(TComponent* AOwner);
+    const AnsiString& Caption() const { return FCaption; }
+    // "-" makes the item a separator line.
+    void SetCaption(const AnsiString& Value);
+    // As the user's choice: runs OnClick.
+    void Click();
+    TNotifyEvent OnClick;
+
+private:
+    AnsiString FCaption;
+};
+
+class TPopupMenu : public TComponent {
+public:
+    explicit TPopupMenu(TComponent* AOwner);
+    ~TPopupMenu() override;
+    void Add(TMenuItem* Item);
+    int Count() const;
+    TMenuItem* Items(int Index) const;
+    // Shows the menu at a screen position and returns when it is closed,
+    // after the chosen item's OnClick has run.
+    void Popup(int X, int Y);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> FImpl;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Labels, push buttons, radio buttons.
+
+#include "platform/qt/Controls.h"
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+    void SetAlignment(TAlignment Value);
+    // Sized to its caption when true (the default).
+    void SetAutoSize(bool Value);
+    void SetTransparent(bool Value);
+};
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* AOwner);
+    // As the user's click: runs OnClick.
+    void Click();
+};
+
+// Siblings are exclusive: checking one unchecks the others, and only the
+// checked one is a tab stop.
+class TRadioButton : public TWinControl {
+public:
+    explicit TRadioButton(TComponent* AOwner);
+    bool Checked() const;
+    void SetChecked(bool Value);
+};

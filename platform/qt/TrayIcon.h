@@ -1,0 +1,44 @@
+#pragma once
+// The icon in the desktop's notification area.
+
+#include "platform/qt/Classes.h"
+
+class TPopupMenu;
+
+enum TTrayIconMessage { imNone, imClick, imDoubleClick, imMouseDown, imMouseUp, imRightClickUp };
+
+// With Visible set the icon shows the application's icon; when no tray is on
+// the desktop, setting Visible raises Exception "Cannot Create System Shell
+// Notification Icon". The icon is removed when the component is destroyed and
+// comes back by itself when the tray host restarts. Every minimise that reaches
+// the application (the window system's iconify included) minimises it into the
+// tray; with Hide set the taskbar entry goes too.
+class TTrayIcon : public TComponent {
+public:
+    explicit TTrayIcon(TComponent* AOwner);
+    ~TTrayIcon() override;
+
+    void SetVisible(bool Value);
+    bool Visible() const;
+    void SetPopupMenu(TPopupMenu* Value);
+    void SetHide(bool Value);
+    void SetRestoreOn(TTrayIconMessage Value);
+    void SetPopupMenuOn(TTrayIconMessage Value);
+    void SetHint(const AnsiString& Value);
+
+    // Minimise to the tray: the application is minimised, its windows and
+    // taskbar entry hidden.
+    void Minimize();
+    // Restore from the tray: the application restored and its main window
+    // shown, the taskbar entry back, the window brought to the foreground,
+    // then OnRestore.
+    void Restore();
+    // Pops the menu up at the mouse cursor.
+    void ShowMenu();
+
+    TNotifyEvent OnRestore;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> FImpl;
+};
