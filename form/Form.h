@@ -1,0 +1,136 @@
+#pragma once
+// The main window: the editor, the command column, the editing toolbar, the
+// target choice, the tray menu and icon, and every handler behind them.
+
+#include "platform/qt/Buttons.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/ExtCtrls.h"
+#include "platform/qt/Forms.h"
+#include "platform/qt/Memo.h"
+#include "platform/qt/Menus.h"
+#include "platform/qt/StdCtrls.h"
+#include "platform/qt/TrayIcon.h"
+
+#include <cstdint>
+
+class TFMain : public TForm {
+  public:
+    explicit TFMain(TComponent* AOwner);
+
+    // Top panel: the editing toolbar and the target choice.
+    TPanel* Panel3;
+    TSpeedButton* SpeedButton3;
+    TBevel* Bevel1;
+    TSpeedButton* SpeedButton4;
+    TSpeedButton* SpeedButton5;
+    TSpeedButton* SpeedButton6;
+    TSpeedButton* SpeedButton7;
+    TBevel* Bevel2;
+    TSpeedButton* SpeedButton8;
+    TRadioGroup* RadioGroup1;
+    TRadioButton* RadioButton1;
+    TRadioButton* RadioButton2;
+    TLabel* Label1;
+
+    // Right panel: the DOS/WIN indicator and the command column.
+    TPanel* Panel1;
+    TSpeedButton* CkDos;
+    TSpeedButton* CkWin;
+    TSpeedButton* Eng;
+    TSpeedButton* SpeedButton9;
+    TSpeedButton* SpeedButton10;
+    TSpeedButton* Zagl;
+    TSpeedButton* SpeedButton1;
+    TSpeedButton* SpeedButton2;
+    TSpeedButton* Trans;
+    TSpeedButton* Rus;
+
+    TMemo* Memo1;
+
+    // Bottom panel.
+    TPanel* Panel2;
+    TButton* Load;
+    TButton* Save;
+    TButton* Clear;
+    TMemo* Memo2;
+    TButton* OProg;
+    TButton* Exit;
+    TButton* Button1;
+
+    TOpenDialog* OpenDialog1;
+    TSaveDialog* SaveDialog1;
+
+    TPopupMenu* PopupMenu1;
+    TMenuItem* PMQuit;
+    TMenuItem* N4;
+    TMenuItem* N3;
+    TMenuItem* Eng1;
+    TMenuItem* Eng2;
+    TMenuItem* DOSWIN1;
+    TMenuItem* WINDOS1;
+    TMenuItem* Translit1;
+    TMenuItem* TpaHcuT1;
+    TMenuItem* N2;
+    TMenuItem* N1;
+
+    TTrayIcon* TrayIcon1;
+
+    // Start-up and shutdown: the stored window position.
+    void FormCreate(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+
+    // Editing toolbar and quitting.
+    void SpeedButton3Click(TObject* Sender);
+    void SpeedButton4Click(TObject* Sender);
+    void SpeedButton5Click(TObject* Sender);
+    void SpeedButton6Click(TObject* Sender);
+    void SpeedButton7Click(TObject* Sender);
+    void SpeedButton8Click(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void PMQuitClick(TObject* Sender);
+
+    // Conversion commands and their shortcuts.
+    void RunConversion(void (*Conversion)());
+    void EngClick(TObject* Sender);
+    void SpeedButton9Click(TObject* Sender);
+    void SpeedButton10Click(TObject* Sender);
+    void ZaglClick(TObject* Sender);
+    void TransClick(TObject* Sender);
+    void RusClick(TObject* Sender);
+    void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+
+    // DOS/WIN indicator and recoding.
+    void CkDosClick(TObject* Sender);
+    void CkWinClick(TObject* Sender);
+    void SpeedButton1Click(TObject* Sender);
+    void SpeedButton2Click(TObject* Sender);
+
+    // Text files and the caption.
+    void LoadClick(TObject* Sender);
+    void SaveClick(TObject* Sender);
+    void ClearClick(TObject* Sender);
+
+    // Tray.
+    void ExitClick(TObject* Sender);
+    void TrayIcon1Restore(TObject* Sender);
+
+    void OProgClick(TObject* Sender);
+    void Label1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  private:
+    void BuildTopPanel();
+    void BuildCommandColumn();
+    void BuildBottomPanel();
+    void BuildTrayMenu();
+    void BuildTrayIcon();
+    using Recoder = void (*)(const char* Source, char* Destination);
+    void Recode(TSpeedButton* SourceState, TSpeedButton* ResultState, Recoder Recoding,
+                std::uint8_t ResultCharset);
+};
+
+extern TFMain* FMain;
+
+// Module-level state of the main window unit.
+extern AnsiString CurrentFileName;
+extern AnsiString CaptionBase;
+extern std::int32_t AutoClipboardMode;

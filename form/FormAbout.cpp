@@ -1,0 +1,8 @@
+#include "form/Form.h"
+#include "oprog/Oprog.h"
+#include "platform/qt/Application.h"
+
+void TFMain::OProgClick(TObject*) {
+    Application->CreateForm(FOprog);
+    FOprog->Show();
+}

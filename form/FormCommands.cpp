@@ -1,0 +1,65 @@
+// The conversion commands on the window or the clipboard target, and their
+// Ctrl+1 ... Ctrl+8 shortcuts.
+#include "form/ConversionState.h"
+#include "form/EditorText.h"
+#include "form/Form.h"
+
+void TFMain::RunConversion(void (*Conversion)()) {
+    if (RadioButton1->Checked()) {
+        const AnsiString Text = Memo1->Lines()->GetText();
+        SourceLength = static_cast<std::int32_t>(Text.size());
+        SourceText = Text;
+        ResultText.clear();
+        Conversion();
+        Memo1->Clear();
+        WriteResultOrRestore(Memo1, ResultText, SourceText);
+    } else {
+        Memo2->PasteFromClipboard();
+        const AnsiString Text = Memo2->Lines()->GetText();
+        SourceLength = static_cast<std::int32_t>(Text.size());
+        SourceText = Text;
+        ResultText.clear();
+        Conversion();
+        Memo2->Clear();
+        Memo2->Lines()->SetText(ResultText);
+        Memo2->SelectAll();
+        Memo2->CutToClipboard();
+    }
+}
+
+void TFMain::EngClick(TObject*) {
+    RunConversion(SwapLayouts);
+}
+
+void TFMain::SpeedButton9Click(TObject*) {
+    RunConversion(RusLayoutToEng);
+}
+
+void TFMain::SpeedButton10Click(TObject*) {
+    RunConversion(EngLayoutToRus);
+}
+
+void TFMain::ZaglClick(TObject*) {
+    RunConversion(SwapCase);
+}
+
+void TFMain::TransClick(TObject*) {
+    RunConversion(Transliterate);
+}
+
+void TFMain::RusClick(TObject*) {
+    RunConversion(LookalikeLatin);
+}
+
+void TFMain::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState Shift) {
+    // Command N answers Ctrl with digit N of the main keyboard row.
+    static constexpr void (TFMain::*Commands[])(TObject*) = {
+        &TFMain::EngClick,   &TFMain::SpeedButton9Click, &TFMain::SpeedButton10Click,
+        &TFMain::ZaglClick,  &TFMain::SpeedButton1Click, &TFMain::SpeedButton2Click,
+        &TFMain::TransClick, &TFMain::RusClick,
+    };
+    for (int N = 1; N <= 8; ++N) {
+        if ((Shift & ssCtrl) && Key == '0' + N)
+            (this->*Commands[N - 1])(this);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The About box: a modeless window; every request opens one more.
+
+#include "platform/qt/ExtCtrls.h"
+#include "platform/qt/Forms.h"
+#include "platform/qt/StdCtrls.h"
+
+class TFOprog : public TForm {
+  public:
+    explicit TFOprog(TComponent* AOwner);
+
+    TLabel* Label1;
+    TLabel* Label2;
+    TBevel* Bevel1;
+    TLabel* Label4;
+    TLabel* Label3;
+    TLabel* Label5;
+    TLabel* Label6;
+    TLabel* Label7;
+
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void Label5Click(TObject* Sender);
+    void Label5MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+};
+
+// The About window created last.
+extern TFOprog* FOprog;
