@@ -36,4 +36,8 @@ void SetShellHandler(std::function<void(const ShellRequest&)> Handler);
 // 0 restores the default capacity.
 void SetMemoCapacity(std::size_t Bytes);
 
+// Answers whether a tray host is on the desktop (offscreen has none);
+// nothing restores asking the desktop.
+void SetTrayAvailable(std::optional<bool> Available);
+
 } // namespace Seams
