@@ -1,0 +1,49 @@
+#include "convert/PairConversions.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace convert {
+namespace {
+
+constexpr ByteMap LayoutSwapMap = MakeByteMap(LayoutSwapFrom, LayoutSwapTo);
+constexpr ByteMap RusToEngMap = MakeByteMap(CyrillicKeys, LatinKeys);
+constexpr ByteMap EngToRusMap = MakeByteMap(LatinKeys, CyrillicKeys);
+constexpr ByteMap CaseMap = MakeByteMap(CaseFrom, CaseTo);
+
+// Converted through a buffer that stays in the first-level cache and appended from there: the
+// result is written once, with no zero fill before it.
+constexpr std::size_t ChunkSize = 4096;
+
+} // namespace
+
+void SubstituteByTable(std::string_view source, std::string& result, const ByteMap& map) {
+    result.reserve(result.size() + source.size());
+    char buffer[ChunkSize];
+    while (!source.empty()) {
+        const std::size_t length = std::min(source.size(), ChunkSize);
+        for (std::size_t i = 0; i < length; ++i) {
+            buffer[i] = map[static_cast<std::uint8_t>(source[i])];
+        }
+        result.append(buffer, length);
+        source.remove_prefix(length);
+    }
+}
+
+void SwapLayouts(std::string_view source, std::string& result) {
+    SubstituteByTable(source, result, LayoutSwapMap);
+}
+
+void RusLayoutToEng(std::string_view source, std::string& result) {
+    SubstituteByTable(source, result, RusToEngMap);
+}
+
+void EngLayoutToRus(std::string_view source, std::string& result) {
+    SubstituteByTable(source, result, EngToRusMap);
+}
+
+void SwapCase(std::string_view source, std::string& result) {
+    SubstituteByTable(source, result, CaseMap);
+}
+
+} // namespace convert

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "convert/LetterTables.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+namespace convert {
+
+inline constexpr std::size_t MaxReplacementLength = 4;
+
+// Stored in a fixed-size field so that a conversion can copy the whole field and advance by
+// `length`, without a loop or a branch per byte.
+struct ReplacementEntry {
+    std::array<char, MaxReplacementLength> text;
+    std::uint8_t length;
+};
+
+// The replacement for every input byte.
+using ReplacementMap = std::array<ReplacementEntry, 256>;
+
+// Bytes without a replacement give themselves.
+template <std::size_t N>
+constexpr ReplacementMap MakeReplacementMap(const std::array<Replacement, N>& replacements) {
+    ReplacementMap map{};
+    for (std::size_t byte = 0; byte < map.size(); ++byte) {
+        map[byte] = {{static_cast<char>(byte)}, 1};
+    }
+    for (const Replacement& replacement : replacements) {
+        if (replacement.text.size() > MaxReplacementLength) {
+            throw std::length_error("replacement longer than MaxReplacementLength");
+        }
+        ReplacementEntry& entry = map[replacement.byte];
+        entry = {};
+        for (std::size_t i = 0; i < replacement.text.size(); ++i) {
+            entry.text[i] = replacement.text[i];
+        }
+        entry.length = static_cast<std::uint8_t>(replacement.text.size());
+    }
+    return map;
+}
+
+} // namespace convert

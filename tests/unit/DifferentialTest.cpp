@@ -1,0 +1,52 @@
+#include "TestText.h"
+#include "reference/ReferenceScan.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+
+namespace reference {
+
+void PrintTo(const ConversionUnderTest& conversion, std::ostream* out) {
+    *out << conversion.name;
+}
+
+} // namespace reference
+
+namespace {
+
+class AgreesWithPlainScan : public testing::TestWithParam<reference::ConversionUnderTest> {
+  protected:
+    void ExpectSame(const std::string& text) {
+        const auto& conversion = GetParam();
+        std::string result = "prefix";
+        conversion.fast(text, result);
+        ASSERT_EQ(result, "prefix" + conversion.plain(text)) << "text of " << text.size();
+    }
+};
+
+TEST_P(AgreesWithPlainScan, OnEveryByteValue) {
+    ExpectSame(AllBytes());
+}
+
+// Lengths up to a few buffer chunks, so that chunk boundaries fall inside replacements.
+TEST_P(AgreesWithPlainScan, OnRandomTexts) {
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<int> length(0, 10000);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 100; ++round) {
+        std::string text(static_cast<std::size_t>(length(random)), '\0');
+        for (char& c : text) {
+            c = static_cast<char>(byte(random));
+        }
+        ExpectSame(text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conversions, AgreesWithPlainScan,
+                         testing::ValuesIn(reference::AllConversions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "platform/core/IntText.h"
+#include "platform/core/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+TEST(StrToInt, AcceptsDecimalAndHexadecimalText) {
+    const std::pair<AnsiString, int32_t> cases[] = {
+        {"0", 0},
+        {"10", 10},
+        {"007", 7},
+        {"   42", 42},
+        {"-7", -7},
+        {"+7", 7},
+        {"-0", 0},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"$10", 16},
+        {"0x1f", 31},
+        {"0XAb", 171},
+        {" $000000010", 16},
+        {"-$10", -16},
+        {"-0x10", -16},
+        {"+$10", 16},
+        {"$7FFFFFFF", INT32_MAX},
+        // Hexadecimal text is a 32-bit pattern.
+        {"$80000000", INT32_MIN},
+        {"$FFFFFFFF", -1},
+        {"-$FFFFFFFF", 1},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(StrToInt(text), value) << text;
+    }
+}
+
+TEST(StrToInt, RejectsEverythingElseNamingTheText) {
+    const AnsiString cases[] = {
+        "",
+        " ",
+        "-",
+        "+",
+        "$",
+        "0x",
+        "12 ",
+        "1 2",
+        "12a",
+        "\t5",
+        "- 1",
+        "--1",
+        "+-1",
+        "0x-1",
+        "$ 1",
+        "1e3",
+        "0x1g",
+        "x10",
+        "1.0",
+        "$1$",
+        "2147483648",
+        "-2147483649",
+        "$100000000",
+        "99999999999999999999",
+        std::string("1\0", 2),
+    };
+    for (const AnsiString& text : cases) {
+        try {
+            StrToInt(text);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.Message(), "'" + text + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(IntToStr, WritesSignedDecimal) {
+    EXPECT_EQ(IntToStr(0), "0");
+    EXPECT_EQ(IntToStr(10), "10");
+    EXPECT_EQ(IntToStr(-250), "-250");
+    EXPECT_EQ(IntToStr(INT32_MAX), "2147483647");
+    EXPECT_EQ(IntToStr(INT32_MIN), "-2147483648");
+}
+
+} // namespace
