@@ -1,0 +1,197 @@
+// The conversion commands on both targets, by button, tray menu item and shortcut.
+#include "MainWindowFixture.h"
+
+#include <QImage>
+
+namespace {
+
+struct Command {
+    const char* Name;
+    TSpeedButton* TFMain::*Button;
+    TMenuItem* TFMain::*MenuItem;
+    Qt::Key Digit;
+    std::u16string_view Input;
+    std::u16string_view Expected;
+};
+
+const Command Commands[] = {
+    {"SwapLayouts", &TFMain::Eng, &TFMain::N1, Qt::Key_1, u"ghbdtn руддщ", u"привет hello"},
+    {"RusLayoutToEng", &TFMain::SpeedButton9, &TFMain::Eng1, Qt::Key_2, u"Руддщб цщкдв!",
+     u"Hello? world!"},
+    {"EngLayoutToRus", &TFMain::SpeedButton10, &TFMain::Eng2, Qt::Key_3, u"Ghbdtn? vbh!",
+     u"Привет, мир!"},
+    {"SwapCase", &TFMain::Zagl, &TFMain::N2, Qt::Key_4, u"кОЛЯ hELLO 123", u"Коля Hello 123"},
+    {"Transliterate", &TFMain::Trans, &TFMain::Translit1, Qt::Key_7, u"Съешь щуку\r\nЭхо",
+     u"S'esh shuku\r\nIekho"},
+    {"LookalikeLatin", &TFMain::Rus, &TFMain::TpaHcuT1, Qt::Key_8, u"да нет", u"D A    H E T "},
+};
+
+enum class Trigger { Button, MenuItem, Shortcut };
+
+class CommandTest : public MainWindowTest,
+                    public testing::WithParamInterface<std::tuple<Command, Trigger>> {
+  protected:
+    void Run(const Command& C, Trigger How) {
+        switch (How) {
+        case Trigger::Button:
+            (Form->*C.Button)->Click();
+            break;
+        case Trigger::MenuItem:
+            (Form->*C.MenuItem)->Click();
+            break;
+        case Trigger::Shortcut:
+            PressKey(Form->Memo1, C.Digit, Qt::ControlModifier);
+            break;
+        }
+    }
+};
+
+TEST_P(CommandTest, ConvertsTheWholeEditorText) {
+    const auto& [C, How] = GetParam();
+    SetEditorText(C.Input);
+    Form->Memo1->SetSelStart(1);
+    Form->Memo1->SetSelLength(2);
+    Run(C, How);
+    EXPECT_EQ(EditorText(), Cp1251(C.Expected));
+    EXPECT_EQ(SourceText, Cp1251(C.Input));
+    EXPECT_EQ(SourceLength, static_cast<int>(Cp1251(C.Input).size()));
+    EXPECT_EQ(ResultText, Cp1251(C.Expected));
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_P(CommandTest, ConvertsTheClipboardAndLeavesTheEditorAlone) {
+    const auto& [C, How] = GetParam();
+    SetEditorText(u"не трогать");
+    Form->RadioButton2->SetChecked(true);
+    SetClipboardBytes(Cp1251(C.Input));
+    Run(C, How);
+    EXPECT_EQ(ClipboardBytes(), Cp1251(C.Expected));
+    EXPECT_EQ(EditorText(), Cp1251(u"не трогать"));
+    EXPECT_EQ(Form->Memo2->Lines()->GetText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTriggers, CommandTest,
+                         testing::Combine(testing::ValuesIn(Commands),
+                                          testing::Values(Trigger::Button, Trigger::MenuItem,
+                                                          Trigger::Shortcut)),
+                         [](const auto& Info) {
+                             static const char* Triggers[] = {"Button", "MenuItem", "Shortcut"};
+                             return std::string(std::get<0>(Info.param).Name) +
+                                    Triggers[static_cast<int>(std::get<1>(Info.param))];
+                         });
+
+TEST_F(MainWindowTest, EmptyEditorGivesEmptyStateWithoutError) {
+    SourceText = "old";
+    Form->EngClick(nullptr);
+    EXPECT_EQ(EditorText(), "");
+    EXPECT_EQ(SourceText, "");
+    EXPECT_EQ(SourceLength, 0);
+    EXPECT_EQ(ResultText, "");
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(MainWindowTest, ClipboardWithoutTextKeepsItsContent) {
+    Form->RadioButton2->SetChecked(true);
+    QImage Picture(4, 4, QImage::Format_RGB32);
+    Picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(Picture);
+    Form->EngClick(nullptr);
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+    EXPECT_EQ(Form->Memo2->Lines()->GetText(), "");
+
+    QGuiApplication::clipboard()->clear();
+    Form->TransClick(nullptr);
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(MainWindowTest, EmptyResultEmptiesTheEditorButKeepsTheClipboard) {
+    SetEditorText(u"ьЬь");
+    Form->TransClick(nullptr);
+    EXPECT_EQ(EditorText(), "");
+
+    Form->RadioButton2->SetChecked(true);
+    SetClipboardBytes(Cp1251(u"ьЬь"));
+    Form->TransClick(nullptr);
+    EXPECT_EQ(ClipboardBytes(), Cp1251(u"ьЬь"));
+}
+
+TEST_F(MainWindowTest, ClipboardLineFeedsComeBackAsCrLf) {
+    Form->RadioButton2->SetChecked(true);
+    SetClipboardBytes("123\n456\r789");
+    Form->ZaglClick(nullptr);
+    EXPECT_EQ(ClipboardBytes(), "123\r\n456\r\n789");
+}
+
+TEST_F(MainWindowTest, UnchangedResultStillReplacesTheTextAndDropsTheSelection) {
+    SetEditorText(u"12345");
+    Form->Memo1->SetSelStart(1);
+    Form->Memo1->SetSelLength(3);
+    Form->ZaglClick(nullptr);
+    EXPECT_EQ(EditorText(), "12345");
+    EXPECT_EQ(Form->Memo1->SelLength(), 0);
+}
+
+TEST_F(MainWindowTest, RefusedResultIsReportedAndLosesNothing) {
+    Seams::SetMemoCapacity(12);
+    SetEditorText(u"да нет");
+    Form->RusClick(nullptr);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Text exceeds memo capacity.");
+    EXPECT_TRUE(Boxes[0].ErrorIcon);
+    EXPECT_EQ(EditorText(), Cp1251(u"да нет"));
+    EXPECT_EQ(SourceText, Cp1251(u"да нет"));
+
+    Boxes.clear();
+    Form->RadioButton2->SetChecked(true);
+    SetClipboardBytes(Cp1251(u"да нет"));
+    Form->RusClick(nullptr);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(ClipboardBytes(), Cp1251(u"да нет"));
+    EXPECT_EQ(Form->Memo2->Lines()->GetText(), "");
+}
+
+TEST_F(MainWindowTest, ShortcutsRunWithShiftOrAltHeld) {
+    SetEditorText(u"Ghbdtn");
+    PressKey(Form->Memo1, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(EditorText(), Cp1251(u"Привет"));
+    PressKey(Form->Memo1, Qt::Key_4, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(EditorText(), Cp1251(u"пРИВЕТ"));
+}
+
+TEST_F(MainWindowTest, KeypadDigitsOtherDigitsAndPlainDigitsRunNothing) {
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> Keys[] = {
+        {Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier},
+        {Qt::Key_9, Qt::ControlModifier},
+        {Qt::Key_0, Qt::ControlModifier},
+        {Qt::Key_1, Qt::NoModifier},
+    };
+    for (const auto& [Key, Modifiers] : Keys) {
+        SetEditorText(u"Ghbdtn");
+        SourceText = "untouched";
+        PressKey(Form->Memo1, Key, Modifiers);
+        EXPECT_EQ(SourceText, "untouched") << "key " << Key << " modifiers " << Modifiers;
+        EXPECT_EQ(EditorText().find(Cp1251(u"Привет")), AnsiString::npos);
+    }
+}
+
+TEST_F(MainWindowTest, ShortcutsWorkWhereverTheFocusIs) {
+    TWinControl* Focusable[] = {Form->Load, Form->Save,    Form->Clear,       Form->OProg,
+                                Form->Exit, Form->Button1, Form->RadioButton1};
+    for (TWinControl* Control : Focusable) {
+        SetEditorText(u"кОЛЯ");
+        PressKey(Control, Qt::Key_4, Qt::ControlModifier);
+        EXPECT_EQ(EditorText(), Cp1251(u"Коля"));
+    }
+}
+
+TEST_F(MainWindowTest, AutoRepeatedShortcutRunsTheCommandAgain) {
+    SetEditorText(u"ghbdtn");
+    QTest::keyPress(Form->Memo1->Widget(), Qt::Key_1, Qt::ControlModifier);
+    QKeyEvent Repeat(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier, QString(), true);
+    QCoreApplication::sendEvent(Form->Memo1->Widget(), &Repeat);
+    QTest::keyRelease(Form->Memo1->Widget(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(EditorText(), "ghbdtn");
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// The one-letter label's messages and the About box.
+#include "MainWindowFixture.h"
+
+#include "oprog/Oprog.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <set>
+
+namespace {
+
+const AnsiString JokeHead =
+    "WOW! Вы попали в секретную зону!\n\nА вот и один из приколов от Тырболев:\n";
+const AnsiString Rebuke = "Делом надо заниматься, а не кликать куда попало ;)))!";
+
+TEST_F(MainWindowTest, CtrlShiftRightPressShowsEveryJokeInTime) {
+    std::set<AnsiString> Jokes;
+    for (int I = 0; I < 300; ++I)
+        Form->Label1MouseDown(nullptr, mbRight, ssCtrl | ssShift | ssRight | (I % 2 ? ssAlt : 0), 0,
+                              0);
+    for (const auto& Box : Boxes) {
+        ASSERT_EQ(Box.Text.compare(0, JokeHead.size(), JokeHead), 0) << Box.Text;
+        EXPECT_FALSE(Box.ErrorIcon);
+        const AnsiString Joke = Box.Text.substr(JokeHead.size());
+        EXPECT_FALSE(Joke.empty());
+        EXPECT_EQ(Joke.find('\n'), AnsiString::npos);
+        Jokes.insert(Joke);
+    }
+    EXPECT_EQ(Jokes.size(), 14u);
+    EXPECT_EQ(Jokes.count("Жарить пчелку мало толку"), 1u);
+}
+
+TEST_F(MainWindowTest, AnyOtherPressShowsTheRebuke) {
+    const std::pair<TMouseButton, TShiftState> Presses[] = {
+        {mbRight, ssCtrl | ssRight},         {mbRight, ssShift | ssRight}, {mbRight, ssRight},
+        {mbLeft, ssCtrl | ssShift | ssLeft}, {mbMiddle, ssCtrl | ssShift}, {mbLeft, ssLeft},
+    };
+    for (const auto& [Button, Shift] : Presses)
+        Form->Label1MouseDown(nullptr, Button, Shift, 0, 0);
+    ASSERT_EQ(Boxes.size(), std::size(Presses));
+    for (const auto& Box : Boxes)
+        EXPECT_EQ(Box.Text, Rebuke);
+}
+
+TEST_F(MainWindowTest, RealPressOnTheLabelReachesTheHandlerWithItsModifiers) {
+    QTest::mousePress(Form->Label1->Widget(), Qt::RightButton,
+                      Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::mousePress(Form->Label1->Widget(), Qt::LeftButton);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0].Text.compare(0, JokeHead.size(), JokeHead), 0);
+    EXPECT_EQ(Boxes[1].Text, Rebuke);
+}
+
+int OpenAboutWindows() {
+    int Count = 0;
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        Count += Window->isVisible() && Window->windowTitle() == "О программе";
+    return Count;
+}
+
+TEST_F(MainWindowTest, EveryAboutRequestOpensOneMoreWindowAndClosingFreesIt) {
+    Form->OProg->Click();
+    TFOprog* First = FOprog;
+    Form->N4->Click();
+    EXPECT_NE(FOprog, First);
+    EXPECT_EQ(OpenAboutWindows(), 2);
+
+    QPointer<QWidget> FirstWidget = First->Widget();
+    First->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FirstWidget.isNull());
+    EXPECT_EQ(OpenAboutWindows(), 1);
+    FOprog->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenAboutWindows(), 0);
+}
+
+TEST_F(MainWindowTest, HomePageLineOpensTheBrowserWithAHandPointer) {
+    Form->OProgClick(nullptr);
+    QTest::mouseMove(FOprog->Label5->Widget());
+    EXPECT_EQ(FOprog->Label5->Widget()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(FOprog->Label5->Widget(), Qt::LeftButton);
+    QTest::mouseClick(FOprog->Label6->Widget(), Qt::LeftButton);
+    ASSERT_EQ(ShellRequests.size(), 1u);
+    EXPECT_EQ(ShellRequests[0].Operation, "open");
+    EXPECT_EQ(ShellRequests[0].File, "http://tesvar.example.org");
+    FOprog->Close();
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#pragma once
+// A fresh main window per test, with message boxes, file dialogs and shell
+// requests answered in-process and the settings store in a temporary folder.
+
+#include "form/ConversionState.h"
+#include "form/Form.h"
+#include "platform/core/CodePages.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Seams.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Code page 1251 bytes of a text written in the test as UTF-16.
+inline AnsiString Cp1251(std::u16string_view Text) {
+    return Utf16ToBytes(CodePage::Ansi1251, Text);
+}
+
+inline QString FromBytes(const AnsiString& Bytes, CodePage Page = CodePage::Ansi1251) {
+    const std::u16string Text = BytesToUtf16(Page, Bytes);
+    return QString::fromUtf16(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+// The clipboard's text as the program reads it: code page 1251 bytes.
+inline AnsiString ClipboardBytes() {
+    const QString Text = QGuiApplication::clipboard()->text();
+    return Utf16ToBytes(CodePage::Ansi1251,
+                        std::u16string_view(reinterpret_cast<const char16_t*>(Text.utf16()),
+                                            static_cast<std::size_t>(Text.size())));
+}
+
+inline void SetClipboardBytes(const AnsiString& Bytes) {
+    QGuiApplication::clipboard()->setText(FromBytes(Bytes));
+}
+
+class MainWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(StoreDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, StoreDir.path());
+        Seams::SetMessageBoxHandler(
+            [this](const Seams::MessageBoxShown& Box) { Boxes.push_back(Box); });
+        Seams::SetFileDialogHandler([this](const TOpenDialog&) -> std::optional<AnsiString> {
+            if (DialogAnswers.empty())
+                return std::nullopt;
+            auto Answer = DialogAnswers.front();
+            DialogAnswers.pop_front();
+            return Answer;
+        });
+        Seams::SetShellHandler(
+            [this](const Seams::ShellRequest& Request) { ShellRequests.push_back(Request); });
+        Seams::SetTrayAvailable(true);
+        QGuiApplication::clipboard()->clear();
+
+        Form = new TFMain(Application);
+        Form->DoCreate();
+        Form->Show();
+    }
+
+    void TearDown() override {
+        Form->DoDestroy();
+        delete Form;
+        Seams::SetMemoCapacity(0);
+        Seams::SetTrayAvailable(std::nullopt);
+        Seams::SetShellHandler(nullptr);
+        Seams::SetFileDialogHandler(nullptr);
+        Seams::SetMessageBoxHandler(nullptr);
+        CurrentFileName.clear();
+        AutoClipboardMode = 0;
+    }
+
+    void SetEditorText(const std::u16string_view Text) {
+        Form->Memo1->Lines()->SetText(Cp1251(Text));
+    }
+    AnsiString EditorText() const { return Form->Memo1->Lines()->GetText(); }
+
+    // Ctrl (and more) with a key, delivered to a focusable control.
+    void PressKey(TControl* Target, Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
+        QTest::keyClick(Target->Widget(), Key, Modifiers);
+    }
+
+    QTemporaryDir StoreDir;
+    TFMain* Form = nullptr;
+    std::vector<Seams::MessageBoxShown> Boxes;
+    std::deque<std::optional<AnsiString>> DialogAnswers;
+    std::vector<Seams::ShellRequest> ShellRequests;
+};

@@ -1,0 +1,115 @@
+// Minimising into the tray with the target switch, and the stored position.
+#include "MainWindowFixture.h"
+
+#include <QFile>
+
+namespace {
+
+TEST_F(MainWindowTest, MinimiseSwitchesTheWindowTargetToTheClipboardAndBack) {
+    Form->Exit->Click();
+    EXPECT_FALSE(Form->Widget()->isVisible());
+    EXPECT_TRUE(Form->RadioButton2->Checked());
+    EXPECT_EQ(AutoClipboardMode, 1);
+
+    Form->RadioButton2->SetChecked(true);
+    SetClipboardBytes("ghbdtn");
+    Form->N1->Click();
+    EXPECT_EQ(ClipboardBytes(), Cp1251(u"привет"));
+
+    Form->TrayIcon1->Restore();
+    EXPECT_TRUE(Form->Widget()->isVisible());
+    EXPECT_TRUE(Form->RadioButton1->Checked());
+    EXPECT_EQ(AutoClipboardMode, 0);
+}
+
+TEST_F(MainWindowTest, ClipboardTargetChosenByHandStaysThroughMinimiseAndRestore) {
+    Form->RadioButton2->SetChecked(true);
+    Form->Exit->Click();
+    EXPECT_EQ(AutoClipboardMode, 0);
+    Form->TrayIcon1->Restore();
+    EXPECT_TRUE(Form->RadioButton2->Checked());
+}
+
+TEST_F(MainWindowTest, MinimiseFromElsewhereKeepsTheWindowTarget) {
+    Form->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(Form->Widget()->isVisible());
+    SetEditorText(u"ghbdtn");
+    Form->N1->Click();
+    EXPECT_EQ(EditorText(), Cp1251(u"привет"));
+    Form->TrayIcon1->Restore();
+    EXPECT_TRUE(Form->RadioButton1->Checked());
+}
+
+class PositionTest : public MainWindowTest {
+  protected:
+    QSettings Store() const {
+        return QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Morvelt", "Tesvar");
+    }
+    void Store(const char* Name, const QVariant& Value) {
+        QSettings S = Store();
+        S.setValue(Name, Value);
+        S.sync();
+    }
+    // A second window, created and destroyed as at a start and an end.
+    TFMain* Start() {
+        auto* Window = new TFMain(Application);
+        Window->DoCreate();
+        return Window;
+    }
+    void End(TFMain* Window) {
+        Window->DoDestroy();
+        delete Window;
+    }
+};
+
+TEST_F(PositionTest, FirstStartWritesAndAppliesTheDefault) {
+    // The fixture's window was the first start.
+    EXPECT_EQ(Store().value("Left").toString(), "10");
+    EXPECT_EQ(Store().value("Top").toString(), "10");
+    EXPECT_EQ(Form->Left(), 10);
+    EXPECT_EQ(Form->Top(), 10);
+}
+
+TEST_F(PositionTest, StoredPositionIsAppliedAndTheLastOneStored) {
+    Store("Left", "-20");
+    Store("Top", "");
+    TFMain* Window = Start();
+    EXPECT_EQ(Window->Left(), -20);
+    EXPECT_EQ(Window->Top(), 10);
+    EXPECT_EQ(Store().value("Top").toString(), "10");
+    Window->SetLeft(300);
+    Window->SetTop(-5);
+    End(Window);
+    EXPECT_EQ(Store().value("Left").toString(), "300");
+    EXPECT_EQ(Store().value("Top").toString(), "-5");
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(PositionTest, TextThatIsNoNumberIsReportedAndLaterOverwritten) {
+    Store("Left", "12");
+    Store("Top", "abc");
+    Form->SetTop(77);
+    TFMain* Window = Start();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "'abc' is not a valid integer value.");
+    EXPECT_EQ(Window->Left(), 12);
+    End(Window);
+    EXPECT_NE(Store().value("Top").toString(), "abc");
+}
+
+TEST_F(PositionTest, StoreThatCannotBeWrittenIsReportedAtStartAndEnd) {
+    QFile Blocker(StoreDir.path() + "/blocker");
+    ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    Blocker.close();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Blocker.fileName());
+
+    TFMain* Window = Start();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Failed to set data for 'Left'.");
+    End(Window);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Text, "Failed to set data for 'Top'.");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, StoreDir.path());
+}
+
+} // namespace
