@@ -1,0 +1,110 @@
+#include "tests/e2e/TesvarProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+TesvarProcess::TesvarProcess(const Options& Opts) : FLog(Opts.Scratch / "tesvar.log") {
+    fs::create_directories(Opts.Scratch / "runtime");
+    fs::permissions(Opts.Scratch / "runtime", fs::perms::owner_all);
+    ChildProcess::Options Child;
+    Child.WorkingDirectory = Opts.WorkingDirectory;
+    Child.OutputFile = FLog;
+    Child.Environment = {
+        {"XDG_CONFIG_DIRS", Opts.ConfigDirs.string()},
+        // Keeps the file dialogs' remembered folders out of the user's home.
+        {"XDG_CONFIG_HOME", (Opts.Scratch / "config-home").string()},
+        {"XDG_RUNTIME_DIR", (Opts.Scratch / "runtime").string()},
+        {"QT_QPA_PLATFORM", "xcb"},
+    };
+    FChild = std::make_unique<ChildProcess>(std::vector<std::string>{TESVAR_PROGRAM}, Child);
+}
+
+std::optional<WindowId>
+TesvarProcess::WaitForWindow(const std::function<bool(const std::string&)>& TitleMatches,
+                             std::chrono::milliseconds Timeout) {
+    std::optional<WindowId> Found;
+    WaitUntil(
+        [&] {
+            for (const X11::ManagedWindow& Window : X11::ManagedWindows(Pid()))
+                if (TitleMatches(Window.Title) && X11::IsViewable(Window.Id)) {
+                    Found = Window.Id;
+                    return true;
+                }
+            return !FChild->Running();
+        },
+        Timeout);
+    return Found;
+}
+
+std::optional<WindowId> TesvarProcess::WaitForMainWindow() {
+    std::optional<WindowId> Window =
+        WaitForWindow([](const std::string& Title) { return Title.starts_with(MainWindowTitle); });
+    if (Window)
+        FMainWindow = *Window;
+    return Window;
+}
+
+std::optional<WindowId> TesvarProcess::WaitForMessageBox(std::chrono::milliseconds Timeout) {
+    return WaitForWindow([](const std::string& Title) { return Title == ApplicationTitle; },
+                         Timeout);
+}
+
+void TesvarProcess::Click(const Place& Control) {
+    ScreenRect Client = X11::ClientRect(FMainWindow);
+    int Left = 0, Top = 0;
+    switch (Control.In) {
+    case Panel::Toolbar:
+        break;
+    case Panel::Commands:
+        Left = Client.Width - Places::CommandColumnWidth;
+        Top = Places::PanelHeight;
+        break;
+    case Panel::Bottom:
+        Top = Client.Height - Places::PanelHeight;
+        break;
+    }
+    int Shift = Control.RightAnchored ? Client.Width - Places::DesignedClientWidth : 0;
+    X11::Click(FMainWindow, Left + Places::PanelBorder + Control.X + Shift + Control.Width / 2,
+               Top + Places::PanelBorder + Control.Y + Control.Height / 2);
+}
+
+std::optional<WindowId> TesvarProcess::WaitForTrayIcon() {
+    std::optional<WindowId> Icon;
+    WaitUntil([&] { return (Icon = X11::TrayIcon(Pid())).has_value() || !FChild->Running(); });
+    return Icon;
+}
+
+bool TesvarProcess::ChooseFromTrayMenu(int Item) {
+    std::optional<WindowId> Icon = WaitForTrayIcon();
+    if (!Icon)
+        return false;
+    // The menu is the window that the right click maps.
+    std::set<WindowId> Before = X11::MappedWindows(Pid());
+    std::optional<WindowId> Menu;
+    bool Opened = WaitUntil([&] {
+        X11::Click(*Icon, 11, 13, 3);
+        return WaitUntil(
+            [&] {
+                for (WindowId Window : X11::MappedWindows(Pid()))
+                    if (!Before.contains(Window))
+                        Menu = Window;
+                return Menu.has_value();
+            },
+            5s);
+    });
+    if (!Opened)
+        return false;
+    std::vector<std::string> Keys(static_cast<size_t>(Item) + 1, "Down");
+    Keys.push_back("Return");
+    X11::Keys(Keys);
+    return WaitUntil([&] { return !X11::IsViewable(*Menu); });
+}
+
+bool TesvarProcess::DoubleClickTrayIcon() {
+    std::optional<WindowId> Icon = WaitForTrayIcon();
+    if (!Icon)
+        return false;
+    X11::DoubleClick(*Icon, 11, 13);
+    return true;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The real program under test, started on the virtual desktop with its own
+// settings store and working folder, and the ways to find its windows.
+
+#include "tests/e2e/Command.h"
+#include "tests/e2e/MainWindowPlaces.h"
+#include "tests/e2e/Wait.h"
+#include "tests/e2e/X11Tools.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class TesvarProcess {
+  public:
+    struct Options {
+        // Becomes XDG_CONFIG_DIRS: the machine-wide store is
+        // <ConfigDirs>/Morvelt/Tesvar.conf instead of the one under /etc/xdg.
+        std::filesystem::path ConfigDirs;
+        std::filesystem::path WorkingDirectory;
+        // Scratch folder for the program's log and per-user state.
+        std::filesystem::path Scratch;
+    };
+    explicit TesvarProcess(const Options& Opts);
+
+    pid_t Pid() const { return FChild->Pid(); }
+    bool Running() { return FChild->Running(); }
+    std::optional<int> WaitForExit(std::chrono::milliseconds Timeout = DefaultTimeout) {
+        return FChild->WaitForExit(Timeout);
+    }
+    std::filesystem::path LogFile() const { return FLog; }
+
+    // A shown window of the program whose title passes the test.
+    std::optional<WindowId>
+    WaitForWindow(const std::function<bool(const std::string&)>& TitleMatches,
+                  std::chrono::milliseconds Timeout = DefaultTimeout);
+    // The main window, shown ("Tesvar v1.06" and the file name, if any).
+    std::optional<WindowId> WaitForMainWindow();
+    // A message box: captioned with the application title alone.
+    std::optional<WindowId> WaitForMessageBox(std::chrono::milliseconds Timeout = DefaultTimeout);
+
+    // The program's icon in the notification area.
+    std::optional<WindowId> WaitForTrayIcon();
+    // Opens the icon's menu with the right button and chooses the item with
+    // the keyboard; Item counts the items from the top, the separator skipped.
+    bool ChooseFromTrayMenu(int Item);
+    // Double-clicks the icon.
+    bool DoubleClickTrayIcon();
+
+    // The main window found last by WaitForMainWindow.
+    WindowId MainWindow() const { return FMainWindow; }
+    // Clicks the middle of a control of the main window.
+    void Click(const Place& Control);
+
+  private:
+    std::unique_ptr<ChildProcess> FChild;
+    std::filesystem::path FLog;
+    WindowId FMainWindow = 0;
+};
+
+// Items of the tray menu as the keyboard reaches them.
+namespace TrayMenu {
+constexpr int Quit = 0;
+constexpr int SwapLayouts = 9; // "Рус <=> Eng", the last item
+} // namespace TrayMenu
+
+// The title of the main window starts with this.
+inline const std::string MainWindowTitle = "Tesvar v1.06";
+// Message boxes carry the application title.
+inline const std::string ApplicationTitle = "Tesvar";

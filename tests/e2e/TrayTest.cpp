@@ -1,0 +1,65 @@
+// The icon in the notification area: minimising into it, converting the
+// clipboard from its menu, restoring, quitting, and a desktop without one.
+#include "tests/e2e/TesvarTest.h"
+
+namespace {
+
+bool ClipboardHolds(const std::string& Expected) {
+    return WaitUntil([&] { return X11::ClipboardText() == Expected; });
+}
+
+bool WindowShown(WindowId Window) {
+    return WaitUntil([&] { return X11::IsViewable(Window); });
+}
+
+bool WindowHidden(WindowId Window) {
+    return WaitUntil([&] { return !X11::IsViewable(Window); });
+}
+
+} // namespace
+
+TEST_F(TesvarTest, MinimisedProgramConvertsTheClipboardFromTheTrayMenuAndComesBack) {
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    ASSERT_TRUE(Program->WaitForTrayIcon());
+    Program->Click(Places::Minimise);
+    ASSERT_TRUE(WindowHidden(Program->MainWindow()));
+
+    // Minimised, the commands work on the clipboard.
+    ASSERT_TRUE(X11::SetClipboardText("ghbdtn"));
+    ASSERT_TRUE(Program->ChooseFromTrayMenu(TrayMenu::SwapLayouts));
+    EXPECT_TRUE(ClipboardHolds("привет"))
+        << "clipboard: " << X11::ClipboardText().value_or("(no text)");
+
+    ASSERT_TRUE(Program->DoubleClickTrayIcon());
+    ASSERT_TRUE(WindowShown(Program->MainWindow()));
+
+    // Restored, they work on the editor again.
+    ASSERT_TRUE(X11::Activate(Program->MainWindow()));
+    X11::Type("ghbdtn");
+    X11::Keys({"ctrl+1"});
+    EXPECT_TRUE(WaitUntil([&] {
+        Program->Click(Places::SelectAll);
+        Program->Click(Places::Copy);
+        return X11::ClipboardText() == "привет";
+    })) << "clipboard: "
+        << X11::ClipboardText().value_or("(no text)");
+}
+
+TEST_F(TesvarTest, QuitFromTheTrayMenuEndsTheProgramWithExitCode0) {
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    ASSERT_TRUE(Program->ChooseFromTrayMenu(TrayMenu::Quit));
+    EXPECT_EQ(Program->WaitForExit(), 0);
+}
+
+TEST_F(TesvarWithoutTrayTest, StartWithoutANotificationAreaShowsAnErrorAndEnds) {
+    StartProgram();
+    // "Cannot Create System Shell Notification Icon": the box comes instead of
+    // the main window.
+    std::optional<WindowId> Box = Program->WaitForMessageBox();
+    ASSERT_TRUE(Box) << "no message box";
+    for (const X11::ManagedWindow& Window : X11::ManagedWindows(Program->Pid()))
+        EXPECT_NE(Window.Title.rfind(MainWindowTitle, 0), 0u) << "the main window was shown";
+    ASSERT_TRUE(X11::Activate(*Box));
+    X11::Keys({"Return"});
+    EXPECT_EQ(Program->WaitForExit(), 0);
+}

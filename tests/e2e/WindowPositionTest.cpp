@@ -1,0 +1,72 @@
+// The window position kept in the machine-wide settings store between runs,
+// and a store that cannot be written.
+#include "tests/e2e/TesvarTest.h"
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+// The "Name=value" lines of the settings file.
+std::map<std::string, std::string> StoredValues(const std::filesystem::path& File) {
+    std::map<std::string, std::string> Values;
+    std::ifstream In(File);
+    for (std::string Line; std::getline(In, Line);) {
+        size_t Equals = Line.find('=');
+        if (Equals != std::string::npos)
+            Values[Line.substr(0, Equals)] = Line.substr(Equals + 1);
+    }
+    return Values;
+}
+
+bool FrameAt(WindowId Window, int Left, int Top) {
+    return WaitUntil([&] {
+        ScreenRect Frame = X11::FrameRect(Window);
+        return Frame.Left == Left && Frame.Top == Top;
+    });
+}
+
+// Accepts the message box that must come now.
+void DismissMessageBox(TesvarProcess& Program) {
+    std::optional<WindowId> Box = Program.WaitForMessageBox();
+    ASSERT_TRUE(Box) << "no message box";
+    ASSERT_TRUE(X11::Activate(*Box));
+    X11::Keys({"Return"});
+    ASSERT_TRUE(WaitUntil([&] { return !X11::IsViewable(*Box); }));
+}
+
+} // namespace
+
+TEST_F(TesvarTest, PositionAtQuitIsWhereTheNextStartOpens) {
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    // An empty store starts the window at 10, 10 and records that.
+    EXPECT_TRUE(FrameAt(Program->MainWindow(), 10, 10));
+    EXPECT_EQ(StoredValues(SettingsFile())["Left"], "10");
+    EXPECT_EQ(StoredValues(SettingsFile())["Top"], "10");
+
+    X11::MoveFrame(Program->MainWindow(), 230, 170);
+    ASSERT_TRUE(FrameAt(Program->MainWindow(), 230, 170));
+    ASSERT_TRUE(Program->ChooseFromTrayMenu(TrayMenu::Quit));
+    ASSERT_EQ(Program->WaitForExit(), 0);
+    EXPECT_EQ(StoredValues(SettingsFile())["Left"], "230");
+    EXPECT_EQ(StoredValues(SettingsFile())["Top"], "170");
+
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    EXPECT_TRUE(FrameAt(Program->MainWindow(), 230, 170));
+}
+
+TEST_F(TesvarTest, StoreThatCannotBeWrittenIsReportedAtStartAndAtQuit) {
+    // No folder can be made below a regular file, whoever runs the test.
+    std::ofstream(Scratch() / "not-a-folder").put('x');
+    StartProgram(Scratch() / "not-a-folder" / "xdg");
+
+    // "Failed to set data for 'Left'." comes before the window is shown.
+    ASSERT_NO_FATAL_FAILURE(DismissMessageBox(*Program));
+    ASSERT_TRUE(Program->WaitForMainWindow());
+    ASSERT_TRUE(X11::Activate(Program->MainWindow()));
+    Program->Click(Places::Quit);
+
+    // "Failed to set data for 'Top'." on the way out; the program still ends.
+    ASSERT_NO_FATAL_FAILURE(DismissMessageBox(*Program));
+    EXPECT_EQ(Program->WaitForExit(), 0);
+}
