@@ -36,8 +36,9 @@ void ChooseInFileDialog(TesvarProcess& Program, const Place& Button, const std::
     ASSERT_TRUE(X11::Activate(*Dialog));
     X11::Type(Path);
     X11::Keys({"Return"});
-    // Return again only for a window that stayed open a while, lest it reach
-    // the main window just after the dialog closed.
+    // A window that stays open a while after a Return (a question, or the
+    // dialog still there) gets another; never sooner, lest the key reach the
+    // main window just after the last of them closed.
     auto LastReturn = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitUntil([&] {
         bool Open = false;
@@ -45,8 +46,7 @@ void ChooseInFileDialog(TesvarProcess& Program, const Place& Button, const std::
             if (Window.Title.starts_with(MainWindowTitle) || !X11::IsViewable(Window.Id))
                 continue;
             Open = true;
-            // A question over the dialog, or the dialog still waiting.
-            if (std::chrono::steady_clock::now() - LastReturn > 2s &&
+            if (std::chrono::steady_clock::now() - LastReturn > 1s &&
                 X11::ActiveWindow() == Window.Id) {
                 X11::Keys({"Return"});
                 LastReturn = std::chrono::steady_clock::now();
