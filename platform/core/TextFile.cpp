@@ -1,0 +1,237 @@
+#include "platform/core/TextFile.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Closes the descriptor on every way out.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    // Closes now and reports whether the close succeeded (a deferred write error shows here).
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+AnsiString FullPath(const AnsiString& fileName) {
+    if (fileName.empty() || fileName.front() == '/') {
+        return fileName;
+    }
+    char folder[PATH_MAX];
+    if (::getcwd(folder, sizeof folder) == nullptr) {
+        return fileName;
+    }
+    return AnsiString(folder) + "/" + fileName;
+}
+
+[[noreturn]] void RaiseOpenError(const AnsiString& fileName) {
+    throw EFOpenError("Cannot open file " + FullPath(fileName));
+}
+
+[[noreturn]] void RaiseCreateError(const AnsiString& fileName) {
+    throw EFCreateError("Cannot create file " + FullPath(fileName));
+}
+
+[[noreturn]] void RaiseWriteError() {
+    throw EWriteError("Stream write error");
+}
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+AnsiString FolderOf(const AnsiString& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == AnsiString::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+AnsiString NameOf(const AnsiString& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The file a path finally names after following its symbolic links, so that a link chosen as
+// the target stays a link. A loop is left for the open to report.
+AnsiString FollowLinks(AnsiString path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            break;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) == sizeof target) {
+            break;
+        }
+        const AnsiString link(target, static_cast<std::size_t>(length));
+        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    return path;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A new file beside the target, made with the given permissions (less the umask); -1 with
+// errno set when the folder takes no new file.
+int CreateSibling(const AnsiString& target, mode_t mode, AnsiString& siblingName) {
+    static std::mt19937 random{std::random_device{}()};
+    const AnsiString prefix = FolderOf(target) + "/." + NameOf(target).substr(0, 200) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        siblingName = prefix + std::to_string(random() % 1000000);
+        const int fd =
+            ::open(siblingName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void SyncFolder(const AnsiString& folder) {
+    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid()) {
+        ::fsync(fd.Get());
+    }
+}
+
+// Writes into an open file that is empty already or is not a file (a device, a FIFO).
+void WriteInPlace(Descriptor& fd, std::string_view bytes) {
+    if (!WriteAll(fd.Get(), bytes) || !fd.Close()) {
+        RaiseWriteError();
+    }
+}
+
+// Writes the new content beside the target and moves it over the target only when it is
+// complete, so that a full disk leaves the old file as it was.
+void ReplaceWhole(const AnsiString& fileName, const AnsiString& target, Descriptor& sibling,
+                  const AnsiString& siblingName, const struct stat* old, std::string_view bytes) {
+    if (old != nullptr) {
+        // The owner can only be kept where the system lets us (as root); the mode always.
+        if (::fchown(sibling.Get(), old->st_uid, old->st_gid) != 0) {
+            // the file becomes ours
+        }
+        if (::fchmod(sibling.Get(), old->st_mode & 07777) != 0) {
+            // the umask decided
+        }
+    }
+    const bool written = WriteAll(sibling.Get(), bytes) && ::fsync(sibling.Get()) == 0;
+    if (!sibling.Close() || !written) {
+        ::unlink(siblingName.c_str());
+        RaiseWriteError();
+    }
+    if (::rename(siblingName.c_str(), target.c_str()) != 0) {
+        ::unlink(siblingName.c_str());
+        RaiseCreateError(fileName);
+    }
+    SyncFolder(FolderOf(target));
+}
+
+} // namespace
+
+AnsiString ReadTextFile(const AnsiString& fileName, std::size_t maxBytes) {
+    // Without O_NONBLOCK a FIFO would wait here for a writer.
+    const Descriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat info {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 ||
+        !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))) {
+        RaiseOpenError(fileName);
+    }
+    // A regular file is read in one go: its size and one byte more to see its end.
+    std::size_t capacity = kReadChunk;
+    if (S_ISREG(info.st_mode)) {
+        capacity = static_cast<std::size_t>(info.st_size) + 1;
+    }
+    AnsiString bytes(std::min(capacity, maxBytes), '\0');
+    std::size_t filled = 0;
+    while (filled < maxBytes) {
+        if (filled == bytes.size()) {
+            bytes.resize(std::min(maxBytes, std::max(2 * bytes.size(), kReadChunk)));
+        }
+        const ssize_t got = ::read(fd.Get(), bytes.data() + filled, bytes.size() - filled);
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (got == 0 || errno == EAGAIN) {
+            break; // the end, or all that a device has at hand
+        } else if (errno != EINTR) {
+            RaiseOpenError(fileName);
+        }
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+void WriteTextFile(const AnsiString& fileName, std::string_view bytes) {
+    const AnsiString target = FollowLinks(fileName);
+    struct stat old {};
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        RaiseCreateError(fileName);
+    }
+    if (exists && !S_ISREG(old.st_mode)) {
+        // A device or a FIFO takes the bytes as they come; O_NONBLOCK refuses a FIFO
+        // without a reader instead of waiting for one.
+        Descriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        if (!fd.Valid() || ::fcntl(fd.Get(), F_SETFL, 0) != 0) {
+            RaiseCreateError(fileName);
+        }
+        WriteInPlace(fd, bytes);
+        return;
+    }
+    // An existing file must be writable by us, as if it were opened for writing.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        RaiseCreateError(fileName);
+    }
+    AnsiString siblingName;
+    Descriptor sibling(CreateSibling(target, exists ? old.st_mode & 0666 : 0666, siblingName));
+    if (sibling.Valid()) {
+        ReplaceWhole(fileName, target, sibling, siblingName, exists ? &old : nullptr, bytes);
+        return;
+    }
+    if (errno != EACCES && errno != EPERM && errno != EROFS) {
+        RaiseCreateError(fileName);
+    }
+    // A write-protected folder: the file itself is all that can be written.
+    Descriptor inPlace(
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+    if (!inPlace.Valid()) {
+        RaiseCreateError(fileName);
+    }
+    WriteInPlace(inPlace, bytes);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/AnsiString.h"
+
+#include <cstddef>
+#include <string_view>
+
+// Whole text files as raw bytes. File names are UTF-8 (the system's encoding); messages name
+// the file by its full path.
+
+// Reads the file's bytes, at most maxBytes of them, without ever waiting for a writer: regular
+// files, block and character devices are read (a device only as far as it has data at hand);
+// a FIFO, a socket or a folder is refused. Raises EFOpenError "Cannot open file %s" when the
+// file cannot be opened or read.
+AnsiString ReadTextFile(const AnsiString& fileName, std::size_t maxBytes);
+
+// Writes the bytes as the file's whole content. An existing regular file is replaced only once
+// the new content is written and flushed in full, keeping its permissions; a symbolic link
+// stays a link and its target is replaced. Devices and FIFOs, and files in a folder where no
+// new file can be made, are written in place. Raises EFCreateError "Cannot create file %s"
+// when the file cannot be created or replaced, EWriteError "Stream write error" when the
+// bytes cannot all be written; nothing of the attempt is left behind.
+void WriteTextFile(const AnsiString& fileName, std::string_view bytes);

@@ -1,0 +1,244 @@
+// Whole files as raw bytes: what is read, what refuses to be read, and that a failed save
+// leaves the old file as it was.
+#include "platform/core/TextFile.h"
+#include "platform/core/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TextFileTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/tesvar-textfile-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        folder_ = name;
+    }
+    void TearDown() override {
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder_);
+    }
+
+    AnsiString PathOf(const char* name) const { return (folder_ / name).string(); }
+
+    static void Put(const AnsiString& path, const AnsiString& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static AnsiString Get(const AnsiString& path) {
+        std::ifstream in(path, std::ios::binary);
+        return AnsiString(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<AnsiString> Entries() const {
+        std::vector<AnsiString> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+template <class E> AnsiString MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const E& e) {
+        return e.Message();
+    }
+    return "(nothing raised)";
+}
+
+// Runs the action in a child process, as the unprivileged user "nobody" when we are root
+// (so that permissions bind), or with its own resource limits; returns the message of the
+// exception it raised, or "" when it succeeded.
+AnsiString RunInChild(const std::function<void()>& action, bool unprivileged) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "(no pipe)";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        AnsiString outcome;
+        if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            outcome = "(cannot drop privileges)";
+        } else {
+            try {
+                action();
+            } catch (const Exception& e) {
+                outcome = e.Message();
+            }
+        }
+        const bool sent = ::write(channel[1], outcome.data(), outcome.size()) >= 0;
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    AnsiString outcome;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        outcome.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return outcome;
+}
+
+AnsiString AllByteValues() {
+    AnsiString bytes;
+    for (int value = 0; value < 256; ++value) {
+        bytes.push_back(static_cast<char>(value));
+    }
+    return bytes;
+}
+
+TEST_F(TextFileTest, EveryByteValueSurvivesWriteAndRead) {
+    const AnsiString bytes = AllByteValues() + AllByteValues();
+    const AnsiString path = PathOf("bytes.txt");
+    WriteTextFile(path, bytes);
+    EXPECT_EQ(Get(path), bytes);
+    EXPECT_EQ(ReadTextFile(path, 1 << 20), bytes);
+    WriteTextFile(path, "");
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_EQ(ReadTextFile(path, 1 << 20), "");
+}
+
+TEST_F(TextFileTest, ReadingStopsAtTheLimit) {
+    const AnsiString path = PathOf("long.txt");
+    Put(path, AnsiString(5000, 'x'));
+    EXPECT_EQ(ReadTextFile(path, 4001), AnsiString(4001, 'x'));
+    // An endless device gives no more than asked for.
+    EXPECT_EQ(ReadTextFile("/dev/zero", 1001).size(), 1001u);
+}
+
+TEST_F(TextFileTest, WhatCannotBeReadRaisesOpenErrorWithTheFullPath) {
+    const AnsiString fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const AnsiString socketPath = PathOf("socket");
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 1), 0);
+
+    // A FIFO without a writer must not make the program wait, with a writer neither.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    for (const AnsiString& path : {PathOf("missing.txt"), fifo, socketPath, folder_.string()}) {
+        EXPECT_EQ(MessageOf<EFOpenError>([&] { ReadTextFile(path, 100); }),
+                  "Cannot open file " + path);
+    }
+    ::close(writer);
+    ::close(server);
+
+    const AnsiString here = fs::current_path().string();
+    fs::current_path(folder_);
+    EXPECT_EQ(MessageOf<EFOpenError>([] { ReadTextFile("missing.txt", 100); }),
+              "Cannot open file " + PathOf("missing.txt"));
+    fs::current_path(here);
+}
+
+TEST_F(TextFileTest, SavingReplacesTheContentAndKeepsPermissions) {
+    const AnsiString path = PathOf("kept.txt");
+    Put(path, "an older and longer text");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WriteTextFile(path, "new\r\n");
+    EXPECT_EQ(Get(path), "new\r\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Entries(), std::vector<AnsiString>{"kept.txt"});
+}
+
+TEST_F(TextFileTest, ALinkStaysALinkAndItsTargetIsReplaced) {
+    fs::create_directory(folder_ / "real");
+    const AnsiString target = PathOf("real/target.txt");
+    Put(target, "old");
+    fs::create_symlink("real/target.txt", folder_ / "link.txt");
+    WriteTextFile(PathOf("link.txt"), "new");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.txt"));
+    EXPECT_EQ(Get(target), "new");
+
+    // A link to a file not there yet creates the file it names.
+    fs::create_symlink("real/later.txt", folder_ / "dangling.txt");
+    WriteTextFile(PathOf("dangling.txt"), "made");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "dangling.txt"));
+    EXPECT_EQ(Get(PathOf("real/later.txt")), "made");
+}
+
+TEST_F(TextFileTest, WhatCannotBeCreatedRaisesCreateError) {
+    Put(PathOf("plain.txt"), "x");
+    fs::create_directory(folder_ / "folder");
+    const AnsiString fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A path through a file, a folder, a FIFO without a reader (must not wait for one).
+    for (const AnsiString& path : {PathOf("plain.txt/inner.txt"), PathOf("folder"), fifo}) {
+        EXPECT_EQ(MessageOf<EFCreateError>([&] { WriteTextFile(path, "text"); }),
+                  "Cannot create file " + path);
+    }
+    EXPECT_EQ(Get(PathOf("plain.txt")), "x");
+    EXPECT_EQ(Entries(), (std::vector<AnsiString>{"fifo", "folder", "plain.txt"}));
+}
+
+TEST_F(TextFileTest, AFullDiskLeavesTheOldFileAsItWas) {
+    const AnsiString path = PathOf("precious.txt");
+    Put(path, "precious");
+    const AnsiString message = RunInChild(
+        [&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            WriteTextFile(path, AnsiString(10000, 'y'));
+        },
+        false);
+    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(Get(path), "precious");
+    EXPECT_EQ(Entries(), std::vector<AnsiString>{"precious.txt"});
+}
+
+TEST_F(TextFileTest, PermissionsDecideAsForAnUnprivilegedUser) {
+    fs::permissions(folder_, fs::perms::all);
+    const AnsiString readOnly = PathOf("readonly.txt");
+    Put(readOnly, "untouched");
+    fs::permissions(readOnly,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(RunInChild([&] { WriteTextFile(readOnly, "new"); }, true),
+              "Cannot create file " + readOnly);
+    EXPECT_EQ(Get(readOnly), "untouched");
+
+    // A writable file in a write-protected folder is written in place; a new one fails.
+    fs::create_directory(folder_ / "locked");
+    const AnsiString inLocked = PathOf("locked/open.txt");
+    Put(inLocked, "old");
+    fs::permissions(inLocked, fs::perms::all);
+    const fs::perms readAndEnter = fs::perms::owner_read | fs::perms::owner_exec |
+                                   fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(folder_ / "locked", readAndEnter);
+    EXPECT_EQ(RunInChild([&] { WriteTextFile(inLocked, "in place"); }, true), "");
+    EXPECT_EQ(Get(inLocked), "in place");
+    const AnsiString fresh = PathOf("locked/fresh.txt");
+    EXPECT_EQ(RunInChild([&] { WriteTextFile(fresh, "x"); }, true), "Cannot create file " + fresh);
+    EXPECT_FALSE(fs::exists(fresh));
+    fs::permissions(folder_ / "locked", fs::perms::owner_all);
+}
+
+} // namespace
