@@ -1,6 +1,7 @@
 // Whole files as raw bytes: what is read, what refuses to be read, and that a failed save
 // leaves the old file as it was.
 #include "platform/core/TextFile.h"
+#include "ChildProcess.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,42 +65,6 @@ template <class E> AnsiString MessageOf(const std::function<void()>& action) {
         return e.Message();
     }
     return "(nothing raised)";
-}
-
-// Runs the action in a child process, as the unprivileged user "nobody" when we are root
-// (so that permissions bind), or with its own resource limits; returns the message of the
-// exception it raised, or "" when it succeeded.
-AnsiString RunInChild(const std::function<void()>& action, bool unprivileged) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "(no pipe)";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        AnsiString outcome;
-        if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            outcome = "(cannot drop privileges)";
-        } else {
-            try {
-                action();
-            } catch (const Exception& e) {
-                outcome = e.Message();
-            }
-        }
-        const bool sent = ::write(channel[1], outcome.data(), outcome.size()) >= 0;
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(channel[1]);
-    AnsiString outcome;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        outcome.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return outcome;
 }
 
 AnsiString AllByteValues() {
@@ -208,7 +172,7 @@ TEST_F(TextFileTest, AFullDiskLeavesTheOldFileAsItWas) {
             ::setrlimit(RLIMIT_FSIZE, &limit);
             WriteTextFile(path, AnsiString(10000, 'y'));
         },
-        false);
+        ChildUser::Same);
     EXPECT_EQ(message, "Stream write error");
     EXPECT_EQ(Get(path), "precious");
     EXPECT_EQ(Entries(), std::vector<AnsiString>{"precious.txt"});
@@ -220,7 +184,7 @@ TEST_F(TextFileTest, PermissionsDecideAsForAnUnprivilegedUser) {
     Put(readOnly, "untouched");
     fs::permissions(readOnly,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_EQ(RunInChild([&] { WriteTextFile(readOnly, "new"); }, true),
+    EXPECT_EQ(RunInChild([&] { WriteTextFile(readOnly, "new"); }, ChildUser::Unprivileged),
               "Cannot create file " + readOnly);
     EXPECT_EQ(Get(readOnly), "untouched");
 
@@ -233,10 +197,12 @@ TEST_F(TextFileTest, PermissionsDecideAsForAnUnprivilegedUser) {
                                    fs::perms::group_read | fs::perms::group_exec |
                                    fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(folder_ / "locked", readAndEnter);
-    EXPECT_EQ(RunInChild([&] { WriteTextFile(inLocked, "in place"); }, true), "");
+    EXPECT_EQ(RunInChild([&] { WriteTextFile(inLocked, "in place"); }, ChildUser::Unprivileged),
+              "");
     EXPECT_EQ(Get(inLocked), "in place");
     const AnsiString fresh = PathOf("locked/fresh.txt");
-    EXPECT_EQ(RunInChild([&] { WriteTextFile(fresh, "x"); }, true), "Cannot create file " + fresh);
+    EXPECT_EQ(RunInChild([&] { WriteTextFile(fresh, "x"); }, ChildUser::Unprivileged),
+              "Cannot create file " + fresh);
     EXPECT_FALSE(fs::exists(fresh));
     fs::permissions(folder_ / "locked", fs::perms::owner_all);
 }
