@@ -68,8 +68,8 @@ class FileDialog : public QFileDialog {
         if (FSave && Has(ofCreatePrompt) && !Chosen.exists() &&
             QMessageBox::question(
                 this, windowTitle(),
-                tr("%1 does not exist.\nDo you want to create it?").arg(Chosen.fileName())) !=
-                QMessageBox::Yes) {
+                tr("%1 does not exist.\nDo you want to create it?").arg(Chosen.fileName()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
             return;
         }
         QFileDialog::accept();
