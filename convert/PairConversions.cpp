@@ -1,7 +1,8 @@
 #include "convert/PairConversions.h"
 
+#include "convert/ByteLookup.h"
+
 #include <algorithm>
-#include <cstdint>
 
 namespace convert {
 namespace {
@@ -22,9 +23,7 @@ void SubstituteByTable(std::string_view source, std::string& result, const ByteM
     char buffer[ChunkSize];
     while (!source.empty()) {
         const std::size_t length = std::min(source.size(), ChunkSize);
-        for (std::size_t i = 0; i < length; ++i) {
-            buffer[i] = map[static_cast<std::uint8_t>(source[i])];
-        }
+        LookUpBytes(map, source.data(), length, buffer);
         result.append(buffer, length);
         source.remove_prefix(length);
     }

@@ -50,7 +50,10 @@ void Memcpy(benchmark::State& state) {
 
 void Conversion(benchmark::State& state, void (*conversion)(std::string_view, std::string&)) {
     const std::string& text = MixedText();
+    // Touched once beforehand, as memcpy's destination is: the figures compare work per byte,
+    // not the first touch of fresh pages.
     std::string result;
+    conversion(text, result);
     for (auto _ : state) {
         result.clear();
         conversion(text, result);

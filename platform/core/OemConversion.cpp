@@ -1,30 +1,28 @@
 #include "platform/core/OemConversion.h"
 
+#include "convert/ByteLookup.h"
 #include "platform/core/CodePages.h"
 
-#include <array>
+#include <cstring>
 
 namespace {
 
-using RecodeMap = std::array<char, 256>;
-
 // Through Unicode, so the code page tables stay the one source of truth.
-constexpr RecodeMap MakeRecodeMap(CodePage from, CodePage to) {
-    RecodeMap map{};
-    for (unsigned byte = 0; byte < 256; ++byte) {
+constexpr convert::ByteMap MakeRecodeMap(CodePage from, CodePage to) {
+    convert::ByteMap map{};
+    for (unsigned byte = 0; byte < map.size(); ++byte) {
         map[byte] = static_cast<char>(UnicodeToByte(to, ByteToUnicode(from, byte)));
     }
     return map;
 }
 
-constexpr RecodeMap OemToAnsi = MakeRecodeMap(CodePage::Oem866, CodePage::Ansi1251);
-constexpr RecodeMap AnsiToOem = MakeRecodeMap(CodePage::Ansi1251, CodePage::Oem866);
+constexpr convert::ByteMap OemToAnsi = MakeRecodeMap(CodePage::Oem866, CodePage::Ansi1251);
+constexpr convert::ByteMap AnsiToOem = MakeRecodeMap(CodePage::Ansi1251, CodePage::Oem866);
 
-void Recode(const RecodeMap& map, const char* source, char* destination) {
-    while (*source != '\0') {
-        *destination++ = map[static_cast<unsigned char>(*source++)];
-    }
-    *destination = '\0';
+void Recode(const convert::ByteMap& map, const char* source, char* destination) {
+    const std::size_t length = std::strlen(source);
+    convert::LookUpBytes(map, source, length, destination);
+    destination[length] = '\0';
 }
 
 } // namespace
