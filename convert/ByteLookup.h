@@ -25,7 +25,7 @@ inline void Plain(const ByteMap& map, const char* source, std::size_t length, ch
     }
 }
 
-#if TESVAR_X86_LOOKUP
+#ifdef TESVAR_X86_LOOKUP
 
 // 16 shuffles of 16 entries each, one per high nibble; each keeps the lanes whose high nibble
 // it serves.
@@ -81,6 +81,8 @@ inline bool HasAvx512Vbmi() {
 }
 
 inline Kernel Fastest() {
+    // The first conversion may run before the runtime's own feature detection has.
+    __builtin_cpu_init();
     return HasAvx512Vbmi() ? Avx512Vbmi : HasAvx2() ? Avx2 : Plain;
 }
 

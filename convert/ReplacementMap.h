@@ -30,6 +30,7 @@ constexpr ReplacementMap MakeReplacementMap(const std::array<Replacement, N>& re
     }
     for (const Replacement& replacement : replacements) {
         if (replacement.text.size() > MaxReplacementLength) {
+            // Evaluated at compile time, so this stops the build.
             throw std::length_error("replacement longer than MaxReplacementLength");
         }
         ReplacementEntry& entry = map[replacement.byte];

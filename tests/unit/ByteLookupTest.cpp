@@ -10,7 +10,7 @@ namespace {
 
 std::vector<convert::byte_lookup::Kernel> KernelsThisProcessorRuns() {
     std::vector<convert::byte_lookup::Kernel> kernels = {convert::byte_lookup::Plain};
-#if TESVAR_X86_LOOKUP
+#ifdef TESVAR_X86_LOOKUP
     if (convert::byte_lookup::HasAvx2()) {
         kernels.push_back(convert::byte_lookup::Avx2);
     }

@@ -41,26 +41,26 @@ TEST(LetterConversions, LookalikeLatinWorkedExamples) {
     }
 }
 
+// Each conversion's groups hold all 66 letters.
 TEST(LetterConversions, OutputLengthPerLetter) {
-    const std::u16string longerInTranslit = u"ХЦЧШЩЭЮЯхцчшщэюя";
-    const std::u16string threeInLookalike = u"ЛЦЪЫЭЯлцъыэя";
-    const std::u16string fourInLookalike = u"ЖФШЩЮжфшщю";
-    for (int byte = 0; byte < 256; ++byte) {
-        if (!IsRussianLetter(byte)) {
-            continue;
+    struct LengthGroup {
+        Conversion conversion;
+        std::u16string letters;
+        std::size_t length;
+    };
+    const LengthGroup groups[] = {
+        {convert::Transliterate, u"Ьь", 0},
+        {convert::Transliterate, u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФЪЫабвгдеёжзийклмнопрстуфъы", 1},
+        {convert::Transliterate, u"ХЦЧШЩЭЮЯхцчшщэюя", 2},
+        {convert::LookalikeLatin, u"АБВГДЕЁЗИЙКМНОПРСТУХЧЬабвгдеёзийкмнопрстухчь", 2},
+        {convert::LookalikeLatin, u"ЛЦЪЫЭЯлцъыэя", 3},
+        {convert::LookalikeLatin, u"ЖФШЩЮжфшщю", 4},
+    };
+    for (const LengthGroup& group : groups) {
+        for (const char letter : Ansi(group.letters)) {
+            EXPECT_EQ(Converted(group.conversion, std::string(1, letter)).size(), group.length)
+                << static_cast<int>(static_cast<unsigned char>(letter));
         }
-        const std::string letter(1, static_cast<char>(byte));
-        const char16_t character =
-            ByteToUnicode(CodePage::Ansi1251, static_cast<unsigned char>(byte));
-        const std::size_t translit = character == u'Ь' || character == u'ь'                     ? 0
-                                     : longerInTranslit.find(character) != std::u16string::npos ? 2
-                                                                                                : 1;
-        const std::size_t lookalike = fourInLookalike.find(character) != std::u16string::npos ? 4
-                                      : threeInLookalike.find(character) != std::u16string::npos
-                                          ? 3
-                                          : 2;
-        EXPECT_EQ(Converted(convert::Transliterate, letter).size(), translit) << byte;
-        EXPECT_EQ(Converted(convert::LookalikeLatin, letter).size(), lookalike) << byte;
     }
 }
 
