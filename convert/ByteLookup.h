@@ -52,21 +52,32 @@ __attribute__((target("avx2"))) inline void Avx2(const ByteMap& map, const char*
     Plain(map, source + i, length - i, destination + i);
 }
 
+#define TESVAR_TARGET_AVX512VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// A map held in four registers of 64 entries each.
+struct Avx512Map {
+    __m512i quarters[4];
+};
+
+TESVAR_TARGET_AVX512VBMI inline Avx512Map LoadAvx512Map(const ByteMap& map) {
+    return {{_mm512_loadu_si512(map.data()), _mm512_loadu_si512(map.data() + 64),
+             _mm512_loadu_si512(map.data() + 128), _mm512_loadu_si512(map.data() + 192)}};
+}
+
 // Two 128-entry permutes, one per half of the map, and the top bit of each byte picks between
 // them: 64 bytes in four instructions.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline void
-Avx512Vbmi(const ByteMap& map, const char* source, std::size_t length, char* destination) {
-    const __m512i map0 = _mm512_loadu_si512(map.data());
-    const __m512i map1 = _mm512_loadu_si512(map.data() + 64);
-    const __m512i map2 = _mm512_loadu_si512(map.data() + 128);
-    const __m512i map3 = _mm512_loadu_si512(map.data() + 192);
+TESVAR_TARGET_AVX512VBMI inline __m512i LookUp64(const Avx512Map& map, __m512i bytes) {
+    const __m512i lowHalf = _mm512_permutex2var_epi8(map.quarters[0], bytes, map.quarters[1]);
+    const __m512i highHalf = _mm512_permutex2var_epi8(map.quarters[2], bytes, map.quarters[3]);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytes), lowHalf, highHalf);
+}
+
+TESVAR_TARGET_AVX512VBMI inline void Avx512Vbmi(const ByteMap& map, const char* source,
+                                                std::size_t length, char* destination) {
+    const Avx512Map registers = LoadAvx512Map(map);
     std::size_t i = 0;
     for (; i + 64 <= length; i += 64) {
-        const __m512i in = _mm512_loadu_si512(source + i);
-        const __m512i lowHalf = _mm512_permutex2var_epi8(map0, in, map1);
-        const __m512i highHalf = _mm512_permutex2var_epi8(map2, in, map3);
-        _mm512_storeu_si512(destination + i,
-                            _mm512_mask_blend_epi8(_mm512_movepi8_mask(in), lowHalf, highHalf));
+        _mm512_storeu_si512(destination + i, LookUp64(registers, _mm512_loadu_si512(source + i)));
     }
     Plain(map, source + i, length - i, destination + i);
 }

@@ -1,8 +1,11 @@
 #include "convert/LetterConversions.h"
 
+#include "convert/ByteLookup.h"
+#include "convert/ReplacementExpansion.h"
 #include "convert/ReplacementMap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace convert {
@@ -13,30 +16,45 @@ constexpr ReplacementMap LookalikeMap = MakeReplacementMap(LookalikeGlyphs);
 
 constexpr std::size_t ChunkSize = 4096;
 
+// Eight lengths of at most four each add up to less than 256, so one multiplication adds them
+// all into the top byte.
+static_assert(8 * MaxReplacementLength < 256);
+
+std::size_t SumOfBytes(const char* bytes, std::size_t count) {
+    std::size_t sum = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, bytes + i, 8);
+        sum += (eight * 0x0101010101010101u) >> 56;
+    }
+    for (; i < count; ++i) {
+        sum += static_cast<unsigned char>(bytes[i]);
+    }
+    return sum;
+}
+
 std::size_t ReplacedLength(std::string_view source, const ReplacementMap& map) {
     std::size_t length = 0;
-    for (const char byte : source) {
-        length += map[static_cast<unsigned char>(byte)].length;
+    char lengths[ChunkSize];
+    while (!source.empty()) {
+        const std::size_t count = std::min(source.size(), ChunkSize);
+        LookUpBytes(map.lengths, source.data(), count, lengths);
+        length += SumOfBytes(lengths, count);
+        source.remove_prefix(count);
     }
     return length;
 }
 
-// The exact length is counted first so that the result grows once. Each entry's whole field
-// is copied and the write position advances by its length; the buffer has room for the
-// longest field per byte, so the copy never runs past it.
+// The exact length is counted first so that the result grows once.
 void ReplaceBytes(std::string_view source, std::string& result, const ReplacementMap& map) {
     result.reserve(result.size() + ReplacedLength(source, map));
     char buffer[ChunkSize * MaxReplacementLength];
     while (!source.empty()) {
-        const std::size_t length = std::min(source.size(), ChunkSize);
-        char* end = buffer;
-        for (std::size_t i = 0; i < length; ++i) {
-            const ReplacementEntry& entry = map[static_cast<unsigned char>(source[i])];
-            std::memcpy(end, entry.text.data(), MaxReplacementLength);
-            end += entry.length;
-        }
+        const std::size_t count = std::min(source.size(), ChunkSize);
+        const char* end = ExpandReplacements(map, source.data(), count, buffer);
         result.append(buffer, static_cast<std::size_t>(end - buffer));
-        source.remove_prefix(length);
+        source.remove_prefix(count);
     }
 }
 

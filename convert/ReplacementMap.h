@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/ByteMap.h"
 #include "convert/LetterTables.h"
 
 #include <array>
@@ -18,27 +19,38 @@ struct ReplacementEntry {
     std::uint8_t length;
 };
 
-// The replacement for every input byte.
-using ReplacementMap = std::array<ReplacementEntry, 256>;
+// The replacement of every input byte, laid out twice: entry by entry for the byte-by-byte
+// loop, and character position by character position for the vector loop.
+struct ReplacementMap {
+    std::array<ReplacementEntry, 256> entries;
+    std::array<ByteMap, MaxReplacementLength> characters;
+    ByteMap lengths;
+};
 
 // Bytes without a replacement give themselves.
 template <std::size_t N>
 constexpr ReplacementMap MakeReplacementMap(const std::array<Replacement, N>& replacements) {
     ReplacementMap map{};
-    for (std::size_t byte = 0; byte < map.size(); ++byte) {
-        map[byte] = {{static_cast<char>(byte)}, 1};
+    for (std::size_t byte = 0; byte < map.entries.size(); ++byte) {
+        map.entries[byte] = {{static_cast<char>(byte)}, 1};
     }
     for (const Replacement& replacement : replacements) {
         if (replacement.text.size() > MaxReplacementLength) {
             // Evaluated at compile time, so this stops the build.
             throw std::length_error("replacement longer than MaxReplacementLength");
         }
-        ReplacementEntry& entry = map[replacement.byte];
+        ReplacementEntry& entry = map.entries[replacement.byte];
         entry = {};
         for (std::size_t i = 0; i < replacement.text.size(); ++i) {
             entry.text[i] = replacement.text[i];
         }
         entry.length = static_cast<std::uint8_t>(replacement.text.size());
+    }
+    for (std::size_t byte = 0; byte < map.entries.size(); ++byte) {
+        for (std::size_t k = 0; k < MaxReplacementLength; ++k) {
+            map.characters[k][byte] = map.entries[byte].text[k];
+        }
+        map.lengths[byte] = static_cast<char>(map.entries[byte].length);
     }
     return map;
 }

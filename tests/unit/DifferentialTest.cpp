@@ -45,6 +45,19 @@ TEST_P(AgreesWithPlainScan, OnRandomTexts) {
     }
 }
 
+// The length is worked out before the first byte is written, so the result grows once and to
+// the exact length (allocators may round up a little).
+TEST_P(AgreesWithPlainScan, GrowsTheResultOnceToTheExactLength) {
+    std::mt19937 random(3);
+    std::string text(10000, '\0');
+    for (char& c : text) {
+        c = static_cast<char>(random());
+    }
+    std::string result;
+    GetParam().fast(text, result);
+    EXPECT_LT(result.capacity() - result.size(), 16u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Conversions, AgreesWithPlainScan,
                          testing::ValuesIn(reference::AllConversions),
                          [](const auto& info) { return std::string(info.param.name); });
