@@ -19,6 +19,9 @@ char* Plain(const ReplacementMap& map, const char* source, std::size_t length, c
 
 namespace {
 
+// The vector loop gives each source byte four positions of a register.
+static_assert(MaxReplacementLength == 4);
+
 // Sixteen source bytes spread over the 64 positions of a register, four positions each:
 // position j holds character j % 4 of the replacement of source byte j / 4.
 constexpr std::array<char, 64> Spread(int (*value)(int owner, int character)) {
