@@ -7,7 +7,7 @@
 #include <exception>
 
 class TApplication : public TComponent {
-public:
+  public:
     // The one application object; sets the global Application.
     TApplication(int& argc, char** argv);
     // Hides the forms, then destroys them (OnDestroy first), main form included.
@@ -56,8 +56,12 @@ public:
     void SystemCommand(unsigned Command);
     std::function<void(unsigned Command)> OnSystemCommand;
 
-private:
+  private:
+    friend class TForm;
+    struct Impl;
     void AddForm(TForm* Form);
+    std::vector<TForm*> Forms() const;
+    std::unique_ptr<Impl> FImpl;
     TForm* FMainForm = nullptr;
     AnsiString FTitle;
     bool FMinimized = false;

@@ -9,7 +9,7 @@
 // the program raises the others and runs nothing. Without AllowAllUp one
 // button of a group stays down.
 class TSpeedButton : public TControl {
-public:
+  public:
     explicit TSpeedButton(TComponent* AOwner);
 
     void SetFlat(bool Value);
@@ -26,7 +26,13 @@ public:
     // As the user's click.
     void Click();
 
-private:
+  private:
+    void CaptionChanged() override;
+    // The other buttons of this one's group.
+    std::vector<TSpeedButton*> GroupSiblings() const;
+    void ShowDown();
+    void UpdateButtonStyle();
+    bool FHasGlyph = false;
     int FGroupIndex = 0;
     bool FDown = false;
     bool FAllowAllUp = false;

@@ -9,14 +9,14 @@
 #include <vector>
 
 class TObject {
-public:
+  public:
     virtual ~TObject() = default;
 };
 
 // A component owns the components created with it as owner and destroys them,
 // newest first, when it is destroyed itself.
 class TComponent : public TObject {
-public:
+  public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
     TComponent(const TComponent&) = delete;
@@ -24,11 +24,12 @@ public:
 
     TComponent* Owner() const { return FOwner; }
 
-protected:
+  protected:
     // Destroys the owned components now (a form does this after OnDestroy).
     void DestroyComponents();
 
-private:
+  private:
+    friend class TApplication;
     void RemoveComponent(TComponent* AComponent);
     TComponent* FOwner;
     std::vector<TComponent*> FComponents;

@@ -7,6 +7,7 @@
 
 class QWidget;
 class TWinControl;
+class TForm;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
@@ -17,7 +18,7 @@ constexpr TAnchors akRight = 4;
 constexpr TAnchors akBottom = 8;
 
 class TControl : public TComponent {
-public:
+  public:
     ~TControl() override;
 
     TWinControl* Parent() const { return FParent; }
@@ -71,15 +72,34 @@ public:
     // The Qt widget behind the control; for the layer and in-process tests only.
     QWidget* Widget() const { return FWidget; }
 
-protected:
+  protected:
     TControl(TComponent* AOwner, QWidget* AWidget);
     virtual void FontChanged();
     virtual void CaptionChanged();
     void ParentFontChanged();
 
-private:
+  private:
     friend class TWinControl;
+    friend class TForm;
+    bool IsForm() const;
+    // Places the control in its parent's client area; the layout's own moves
+    // keep the anchor base, the program's moves record a new one.
+    void PlaceAt(int ALeft, int ATop, int AWidth, int AHeight);
+    void ApplyBounds();
+    void UpdateAnchorBase();
+    void ApplyAnchors();
+    void OwnFontChanged();
+    void RefreshHints();
     QWidget* FWidget;
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    // Bounds and parent client size when the program last placed the control.
+    struct AnchorBase {
+        int Left, Top, Width, Height, ParentWidth, ParentHeight;
+    } FAnchorBase{};
+    bool FTakingParentFont = false;
     TWinControl* FParent = nullptr;
     TAlign FAlign = alNone;
     TAnchors FAnchors = akLeft | akTop;
@@ -96,7 +116,7 @@ private:
 
 // A control that can hold the keyboard focus and contain other controls.
 class TWinControl : public TControl {
-public:
+  public:
     ~TWinControl() override;
 
     void SetFocus();
@@ -114,15 +134,28 @@ public:
     // VK_NUMPAD0..9 (0x60..0x69). The key goes on to the control afterwards.
     TKeyEvent OnKeyDown;
 
-protected:
+  protected:
     TWinControl(TComponent* AOwner, QWidget* AWidget);
     // Lays out the children by Align and Anchors after a size change.
     void AlignControls();
 
-private:
+  private:
     friend class TControl;
+    friend class TForm;
+    // Size of the area the children are placed in.
+    int InnerWidth() const;
+    int InnerHeight() const;
+    void RemoveControl(TControl* AControl);
+    void ApplyFocusPolicy();
+    // The window's controls that take the focus, in tab order.
+    void CollectTabOrder(std::vector<TWinControl*>& Order) const;
+    void UpdateWindowTabOrder();
     std::vector<TControl*> FControls;
+    std::vector<TWinControl*> FTabList;
+    int FPendingTabOrder = -1;
     bool FTabStop = true;
+    // False for controls that never take the focus (panels, group frames).
+    bool FCanFocus;
 };
 
 constexpr std::uint16_t VK_NUMPAD0 = 0x60;

@@ -7,7 +7,7 @@ enum TBevelCut { bvNone, bvLowered, bvRaised };
 enum TBorderStyle { bsNone, bsSingleBorder };
 
 class TPanel : public TWinControl {
-public:
+  public:
     explicit TPanel(TComponent* AOwner);
     void SetBevelOuter(TBevelCut Value);
     void SetBorderStyle(TBorderStyle Value);
@@ -16,7 +16,7 @@ public:
 enum TBevelShape { bsBox, bsLeftLine, bsTopLine };
 
 class TBevel : public TControl {
-public:
+  public:
     explicit TBevel(TComponent* AOwner);
     void SetShape(TBevelShape Value);
     void SetStyle(TBevelCut Value);
@@ -24,6 +24,9 @@ public:
 
 // A captioned frame with no items of its own; never takes the focus.
 class TRadioGroup : public TWinControl {
-public:
+  public:
     explicit TRadioGroup(TComponent* AOwner);
+
+  private:
+    void CaptionChanged() override;
 };

@@ -21,7 +21,7 @@ constexpr unsigned SC_MINIMIZE = 0xF020;
 constexpr unsigned SC_RESTORE = 0xF120;
 
 class TForm : public TWinControl {
-public:
+  public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
@@ -58,6 +58,17 @@ public:
     void DoCreate();
     void DoDestroy();
 
-private:
+  private:
+    friend class FormWindow;
+    void UpdateMinimumSize();
+    void ApplyWindowFlags();
+    void FocusFirstControl();
+    // Destroys the form once the current event is over (caFree).
+    void Release();
     AnsiString FCaption;
+    int FMinWidth = 0;
+    int FMinHeight = 0;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+    bool FDestroyHandled = false;
 };

@@ -11,7 +11,7 @@ class TMemo;
 
 // The editor's lines, read and written as one text.
 class TStrings {
-public:
+  public:
     explicit TStrings(TMemo& AMemo) : FMemo(AMemo) {}
 
     // The whole text: lines joined by CR LF; empty for an empty editor.
@@ -31,14 +31,14 @@ public:
     // or EWriteError "Stream write error".
     void SaveToFile(const AnsiString& FileName);
 
-private:
+  private:
     TMemo& FMemo;
 };
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TMemo : public TWinControl {
-public:
+  public:
     explicit TMemo(TComponent* AOwner);
     ~TMemo() override;
 
@@ -69,9 +69,23 @@ public:
     // The largest text in bytes the editor takes.
     static std::size_t Capacity();
 
-protected:
+  protected:
     void FontChanged() override;
 
-private:
+  private:
+    friend class TStrings;
+    friend class MemoEdit;
+    AnsiString Text() const;
+    void SetText(const AnsiString& Value);
+    // Length of the text in bytes, CR LF counting 2.
+    std::size_t ByteLength() const;
+    // Character position in Qt's document to byte offset, and back.
+    int ByteOffset(int Position) const;
+    int PositionOf(int ByteOffset) const;
+    // Replaces the selection by bytes with their line breaks normalised.
+    void ReplaceSelection(const AnsiString& Bytes, bool Undoable);
     TStrings FLines{*this};
+    // OEM_CHARSET shows code page 866, the rest 1251.
+    bool FOemShown = false;
+    bool FWantReturns = true;
 };

@@ -1,0 +1,166 @@
+#include "platform/qt/Application.h"
+
+#include "platform/qt/internal/ApplicationTitle.h"
+#include "platform/qt/internal/FormWindow.h"
+#include "platform/qt/internal/InputDispatch.h"
+#include "platform/qt/internal/MessageBox.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Hands key and mouse events to the controls' handlers before any widget
+// (or Qt's propagation to the parents) sees them.
+class EventApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* Receiver, QEvent* Event) override {
+        return DispatchInput(Receiver, Event) || QApplication::notify(Receiver, Event);
+    }
+};
+
+} // namespace
+
+QString TitleFromPath(const QString& ExecutablePath) {
+    const QString Name = QFileInfo(ExecutablePath).fileName().section(QLatin1Char('.'), 0, 0);
+    return Name.left(1) + Name.mid(1).toLower();
+}
+
+struct TApplication::Impl {
+    Impl(int& argc, char** argv) : Qt(argc, argv) {}
+    EventApplication Qt;
+    bool Terminated = false;
+    // What Minimize took off the screen, and where the focus was.
+    std::vector<QPointer<QWidget>> MinimizedWindows;
+    QPointer<QWidget> FocusBeforeMinimize;
+};
+
+TApplication::TApplication(int& argc, char** argv)
+    : TComponent(nullptr), FImpl(std::make_unique<Impl>(argc, argv)) {
+    Application = this;
+    // Hidden in the tray, the program has no window and still runs.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QString Path = QCoreApplication::applicationFilePath();
+    if (Path.isEmpty() && argc > 0)
+        Path = QString::fromLocal8Bit(argv[0]);
+    FTitle = TitleFromPath(Path).toStdString();
+}
+
+TApplication::~TApplication() {
+    for (TForm* Form : Forms())
+        Form->Hide();
+    while (!FComponents.empty()) {
+        TComponent* Newest = FComponents.back();
+        if (auto* Form = dynamic_cast<TForm*>(Newest))
+            DestroyForm(Form);
+        else
+            delete Newest;
+    }
+    FImpl.reset();
+    Application = nullptr;
+}
+
+// The Qt application exists from the constructor on; nothing is left to prepare.
+void TApplication::Initialize() {}
+
+void TApplication::AddForm(TForm* Form) {
+    if (!FMainForm)
+        FMainForm = Form;
+}
+
+std::vector<TForm*> TApplication::Forms() const {
+    std::vector<TForm*> Result;
+    for (TComponent* Component : FComponents) {
+        if (auto* Form = dynamic_cast<TForm*>(Component))
+            Result.push_back(Form);
+    }
+    return Result;
+}
+
+void TApplication::Run() {
+    if (!FMainForm || FImpl->Terminated)
+        return;
+    FMainForm->Show();
+    if (!FImpl->Terminated)
+        QApplication::exec();
+}
+
+// Ends every running event loop, modal ones included, so that Run returns.
+void TApplication::Terminate() {
+    FImpl->Terminated = true;
+    QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const std::exception& E) {
+    AnsiString Message = E.what();
+    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
+        Message += '.';
+    ShowMessageBox(FTitle, Message, true);
+}
+
+void TApplication::HandleException() {
+    try {
+        throw;
+    } catch (const std::exception& E) {
+        ShowException(E);
+    } catch (...) {
+        ShowException(Exception("Unknown exception"));
+    }
+}
+
+// The main window is iconified (its taskbar entry stays, so it can come
+// back even without a tray); the other windows are hidden.
+void TApplication::Minimize() {
+    if (FMinimized)
+        return;
+    FMinimized = true;
+    FImpl->FocusBeforeMinimize = QApplication::focusWidget();
+    FImpl->MinimizedWindows.clear();
+    for (TForm* Form : Forms()) {
+        QWidget* Window = Form->Widget();
+        if (!Window->isVisible())
+            continue;
+        FImpl->MinimizedWindows.emplace_back(Window);
+        if (Form == FMainForm)
+            Window->setWindowState(Window->windowState() | Qt::WindowMinimized);
+        else
+            Window->hide();
+    }
+}
+
+void TApplication::Restore() {
+    if (!FMinimized)
+        return;
+    FMinimized = false;
+    for (const QPointer<QWidget>& Window : FImpl->MinimizedWindows) {
+        if (Window) {
+            Window->setWindowState(Window->windowState() & ~Qt::WindowMinimized);
+            Window->show();
+        }
+    }
+    FImpl->MinimizedWindows.clear();
+    if (FImpl->FocusBeforeMinimize)
+        FImpl->FocusBeforeMinimize->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TApplication::BringToFront() {
+    if (!FMainForm)
+        return;
+    QWidget* Window = FMainForm->Widget();
+    Window->raise();
+    Window->activateWindow();
+}
+
+void TApplication::SystemCommand(unsigned Command) {
+    if (OnSystemCommand)
+        OnSystemCommand(Command);
+    if (Command == SC_MINIMIZE)
+        Minimize();
+    else if (Command == SC_RESTORE)
+        Restore();
+}

@@ -1,0 +1,102 @@
+#include "platform/qt/Buttons.h"
+
+#include "platform/qt/internal/Guard.h"
+
+#include <QPixmap>
+#include <QToolButton>
+
+namespace {
+
+QToolButton* ToolButtonOf(const TSpeedButton* Button) {
+    return static_cast<QToolButton*>(Button->Widget());
+}
+
+} // namespace
+
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner, new QToolButton) {
+    QToolButton* Button = ToolButtonOf(this);
+    Button->setFocusPolicy(Qt::NoFocus);
+    Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QObject::connect(Button, &QToolButton::clicked, Button,
+                     [this] { Guarded([this] { Click(); }); });
+}
+
+void TSpeedButton::SetFlat(bool Value) {
+    ToolButtonOf(this)->setAutoRaise(Value);
+}
+
+void TSpeedButton::SetGlyph(const AnsiString& ResourceName) {
+    const QPixmap Picture(QString::fromUtf8(ResourceName));
+    QToolButton* Button = ToolButtonOf(this);
+    FHasGlyph = !Picture.isNull();
+    Button->setIcon(FHasGlyph ? QIcon(Picture) : QIcon());
+    Button->setIconSize(Picture.size());
+    UpdateButtonStyle();
+}
+
+void TSpeedButton::SetGroupIndex(int Value) {
+    FGroupIndex = Value;
+    ShowDown();
+}
+
+void TSpeedButton::SetDown(bool Value) {
+    if (FGroupIndex == 0)
+        Value = false;
+    // Only a click or another button of the group raises the button that is
+    // down, unless all may be up.
+    if (Value != FDown && (Value || FAllowAllUp)) {
+        FDown = Value;
+        if (Value) {
+            for (TSpeedButton* Sibling : GroupSiblings()) {
+                Sibling->FDown = false;
+                Sibling->ShowDown();
+            }
+        }
+    }
+    ShowDown();
+}
+
+void TSpeedButton::SetAllowAllUp(bool Value) {
+    FAllowAllUp = Value;
+    for (TSpeedButton* Sibling : GroupSiblings())
+        Sibling->FAllowAllUp = Value;
+}
+
+void TSpeedButton::Click() {
+    if (FGroupIndex != 0)
+        SetDown(!FDown || !FAllowAllUp);
+    // A user's click has toggled Qt's state already: show the group's.
+    ShowDown();
+    if (OnClick)
+        OnClick(this);
+}
+
+std::vector<TSpeedButton*> TSpeedButton::GroupSiblings() const {
+    std::vector<TSpeedButton*> Siblings;
+    if (FGroupIndex == 0 || !Parent())
+        return Siblings;
+    for (int I = 0; I < Parent()->ControlCount(); ++I) {
+        auto* Sibling = dynamic_cast<TSpeedButton*>(Parent()->Controls(I));
+        if (Sibling && Sibling != this && Sibling->FGroupIndex == FGroupIndex)
+            Siblings.push_back(Sibling);
+    }
+    return Siblings;
+}
+
+void TSpeedButton::ShowDown() {
+    QToolButton* Button = ToolButtonOf(this);
+    Button->setCheckable(FGroupIndex != 0);
+    Button->setChecked(FDown);
+}
+
+void TSpeedButton::CaptionChanged() {
+    ToolButtonOf(this)->setText(QString::fromUtf8(Caption()));
+    UpdateButtonStyle();
+}
+
+void TSpeedButton::UpdateButtonStyle() {
+    const bool HasText = !Caption().empty();
+    ToolButtonOf(this)->setToolButtonStyle(!FHasGlyph ? Qt::ToolButtonTextOnly
+                                           : HasText  ? Qt::ToolButtonTextBesideIcon
+                                                      : Qt::ToolButtonIconOnly);
+}

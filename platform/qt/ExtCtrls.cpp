@@ -1,0 +1,119 @@
+#include "platform/qt/ExtCtrls.h"
+
+#include <QGroupBox>
+#include <QPainter>
+#include <QWidget>
+#include <qdrawutil.h>
+
+namespace {
+
+class PanelWidget : public QWidget {
+  public:
+    PanelWidget() { setAutoFillBackground(true); }
+
+    // The border line takes a pixel off the client area on each side; the
+    // bevel is drawn inside the client area.
+    void SetLook(TBevelCut Outer, bool Border) {
+        FOuter = Outer;
+        FBorder = Border;
+        const int Inset = Border ? 1 : 0;
+        setContentsMargins(Inset, Inset, Inset, Inset);
+        update();
+    }
+    TBevelCut Outer() const { return FOuter; }
+    bool Border() const { return FBorder; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter Painter(this);
+        QRect Area = rect();
+        if (FBorder) {
+            Painter.setPen(palette().color(QPalette::Shadow));
+            Painter.drawRect(Area.adjusted(0, 0, -1, -1));
+            Area.adjust(1, 1, -1, -1);
+        }
+        if (FOuter != bvNone)
+            qDrawShadePanel(&Painter, Area, palette(), FOuter == bvLowered, 1);
+    }
+
+  private:
+    TBevelCut FOuter = bvRaised;
+    bool FBorder = false;
+};
+
+class BevelWidget : public QWidget {
+  public:
+    TBevelShape Shape = bsBox;
+    TBevelCut Style = bvLowered;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (Style == bvNone)
+            return;
+        QPainter Painter(this);
+        const bool Lowered = Style == bvLowered;
+        const QColor Outer = palette().color(Lowered ? QPalette::Dark : QPalette::Light);
+        const QColor Inner = palette().color(Lowered ? QPalette::Light : QPalette::Dark);
+        switch (Shape) {
+        case bsLeftLine:
+            Painter.setPen(Outer);
+            Painter.drawLine(0, 0, 0, height() - 1);
+            Painter.setPen(Inner);
+            Painter.drawLine(1, 0, 1, height() - 1);
+            break;
+        case bsTopLine:
+            Painter.setPen(Outer);
+            Painter.drawLine(0, 0, width() - 1, 0);
+            Painter.setPen(Inner);
+            Painter.drawLine(0, 1, width() - 1, 1);
+            break;
+        case bsBox:
+            qDrawShadeRect(&Painter, rect(), palette(), Lowered, 1);
+            break;
+        }
+    }
+};
+
+PanelWidget* PanelOf(TPanel* Panel) {
+    return static_cast<PanelWidget*>(Panel->Widget());
+}
+
+BevelWidget* BevelOf(TBevel* Bevel) {
+    return static_cast<BevelWidget*>(Bevel->Widget());
+}
+
+} // namespace
+
+TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, new PanelWidget) {
+    SetTabStop(false);
+}
+
+void TPanel::SetBevelOuter(TBevelCut Value) {
+    PanelOf(this)->SetLook(Value, PanelOf(this)->Border());
+}
+
+void TPanel::SetBorderStyle(TBorderStyle Value) {
+    PanelOf(this)->SetLook(PanelOf(this)->Outer(), Value == bsSingleBorder);
+    // The children keep their places in the client area, which moved.
+    AlignControls();
+}
+
+TBevel::TBevel(TComponent* AOwner) : TControl(AOwner, new BevelWidget) {}
+
+void TBevel::SetShape(TBevelShape Value) {
+    BevelOf(this)->Shape = Value;
+    Widget()->update();
+}
+
+void TBevel::SetStyle(TBevelCut Value) {
+    BevelOf(this)->Style = Value;
+    Widget()->update();
+}
+
+TRadioGroup::TRadioGroup(TComponent* AOwner) : TWinControl(AOwner, new QGroupBox) {
+    SetTabStop(false);
+}
+
+void TRadioGroup::CaptionChanged() {
+    static_cast<QGroupBox*>(Widget())->setTitle(QString::fromUtf8(Caption()));
+}

@@ -1,0 +1,257 @@
+#include "platform/qt/Forms.h"
+
+#include "platform/qt/Application.h"
+#include "platform/qt/internal/FormWindow.h"
+#include "platform/qt/internal/Guard.h"
+#include "platform/qt/internal/WindowFrame.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+
+namespace {
+
+// The frame of a sizable window with a caption on the classic desktop.
+constexpr QSize ClassicFrame(8, 27);
+
+} // namespace
+
+QSize FrameExtras(const QWidget* Window) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        const QSize Framed = Window->frameGeometry().size();
+        if (Framed != Window->size())
+            return Framed - Window->size();
+    }
+    return ClassicFrame;
+}
+
+void DestroyForm(TForm* Form) {
+    Form->DoDestroy();
+    delete Form;
+}
+
+// --- FormWindow ---
+
+FormWindow::FormWindow(TForm& Form) : QWidget(nullptr, Qt::Window), FForm(&Form) {}
+
+// The window system asks; the form decides (and hides or ends the program itself).
+void FormWindow::closeEvent(QCloseEvent* Event) {
+    Event->ignore();
+    if (FForm)
+        Guarded([this] { FForm->Close(); });
+}
+
+// An iconify or de-iconify of the main window by the window system is a
+// minimise or restore command of the application, as the taskbar's are.
+void FormWindow::changeEvent(QEvent* Event) {
+    QWidget::changeEvent(Event);
+    if (Event->type() != QEvent::WindowStateChange || !FForm || !Application ||
+        Application->MainForm() != FForm)
+        return;
+    const bool WasMinimized =
+        static_cast<QWindowStateChangeEvent*>(Event)->oldState() & Qt::WindowMinimized;
+    const bool IsMinimized = windowState() & Qt::WindowMinimized;
+    if (IsMinimized && !WasMinimized && !Application->Minimized())
+        Guarded([] { Application->SystemCommand(SC_MINIMIZE); });
+    else if (!IsMinimized && WasMinimized && Application->Minimized())
+        Guarded([] { Application->SystemCommand(SC_RESTORE); });
+}
+
+void FormWindow::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    if (FForm) {
+        FForm->AlignControls();
+        FForm->UpdateMinimumSize();
+    }
+}
+
+// The window manager's frame becomes known once the window is mapped.
+void FormWindow::moveEvent(QMoveEvent* Event) {
+    QWidget::moveEvent(Event);
+    if (FForm)
+        FForm->UpdateMinimumSize();
+}
+
+void FormWindow::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    if (FForm)
+        FForm->UpdateMinimumSize();
+}
+
+// --- TForm ---
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow(*this)) {
+    ApplyWindowFlags();
+}
+
+TForm::~TForm() {
+    static_cast<FormWindow*>(Widget())->Detach();
+    DestroyComponents();
+    if (Application && Application->FMainForm == this)
+        Application->FMainForm = nullptr;
+}
+
+const AnsiString& TForm::Caption() const {
+    return FCaption;
+}
+
+void TForm::SetCaption(const AnsiString& Value) {
+    FCaption = Value;
+    Widget()->setWindowTitle(QString::fromUtf8(Value));
+}
+
+int TForm::ClientWidth() const {
+    return InnerWidth();
+}
+
+int TForm::ClientHeight() const {
+    return InnerHeight();
+}
+
+void TForm::SetClientSize(int AWidth, int AHeight) {
+    if (FBorderStyle == bsSingle)
+        Widget()->setFixedSize(AWidth, AHeight);
+    else
+        Widget()->resize(AWidth, AHeight);
+    // A hidden window gets no resize event until it is shown.
+    AlignControls();
+}
+
+void TForm::SetMinSize(int AMinWidth, int AMinHeight) {
+    FMinWidth = AMinWidth;
+    FMinHeight = AMinHeight;
+    UpdateMinimumSize();
+}
+
+// The smallest size covers the whole window, so the client area's minimum
+// follows the frame the window manager actually draws.
+void TForm::UpdateMinimumSize() {
+    if (FBorderStyle == bsSingle || (FMinWidth == 0 && FMinHeight == 0))
+        return;
+    QWidget* Window = Widget();
+    const QSize Frame = FrameExtras(Window);
+    const QSize Before = Window->size();
+    Window->setMinimumSize(std::max(FMinWidth - Frame.width(), 0),
+                           std::max(FMinHeight - Frame.height(), 0));
+    if (Window->size() != Before)
+        AlignControls();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle Value) {
+    FBorderStyle = Value;
+    QWidget* Window = Widget();
+    if (Value == bsSingle) {
+        Window->setFixedSize(Window->size());
+    } else {
+        Window->setMinimumSize(0, 0);
+        Window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        UpdateMinimumSize();
+    }
+}
+
+void TForm::SetBorderIcons(TBorderIcons Value) {
+    FBorderIcons = Value;
+    ApplyWindowFlags();
+}
+
+// Without the system menu the title bar has no buttons at all. Window
+// managers that follow the Motif hints Qt writes draw it so; some (openbox)
+// draw their buttons whatever a window asks, and those buttons then send the
+// ordinary close and iconify requests.
+void TForm::ApplyWindowFlags() {
+    Qt::WindowFlags Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (FBorderIcons & biSystemMenu) {
+        Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (FBorderIcons & biMinimize)
+            Flags |= Qt::WindowMinimizeButtonHint;
+        if (FBorderIcons & biMaximize)
+            Flags |= Qt::WindowMaximizeButtonHint;
+    }
+    QWidget* Window = Widget();
+    const bool WasVisible = Window->isVisible();
+    Window->setWindowFlags(Flags);
+    if (WasVisible)
+        Window->show();
+}
+
+// Qt places a window the program has not moved where the window manager
+// likes and keeps a moved one where it was put, which is all both
+// positions ask for.
+void TForm::SetPosition(TPosition) {}
+
+void TForm::Show() {
+    FVisible = true;
+    QWidget* Window = Widget();
+    if (!Window->focusWidget())
+        FocusFirstControl();
+    Window->show();
+    Window->raise();
+    Window->activateWindow();
+}
+
+void TForm::Hide() {
+    FVisible = false;
+    Widget()->hide();
+}
+
+// The focus waits in the first control of the tab order until the window is
+// first activated.
+void TForm::FocusFirstControl() {
+    std::vector<TWinControl*> Order;
+    CollectTabOrder(Order);
+    for (TWinControl* Control : Order) {
+        QWidget* Candidate = Control->Widget();
+        if (Control->TabStop() && Candidate->isEnabled() && Candidate->isVisibleTo(Widget())) {
+            Candidate->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void TForm::Close() {
+    TCloseAction Action = caHide;
+    if (OnClose)
+        OnClose(this, Action);
+    if (Action == caNone)
+        return;
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+    else if (Action == caHide)
+        Hide();
+    else if (Action == caMinimize)
+        Widget()->showMinimized();
+    else
+        Release();
+}
+
+void TForm::Release() {
+    QPointer<QWidget> Window = Widget();
+    QTimer::singleShot(0, qApp, [Window] {
+        if (Window) {
+            if (TForm* Form = static_cast<FormWindow*>(Window.data())->Form())
+                DestroyForm(Form);
+        }
+    });
+}
+
+void TForm::Perform(unsigned Msg, std::uintptr_t WParam, std::intptr_t) {
+    if (Msg == WM_SYSCOMMAND && (WParam == SC_MINIMIZE || WParam == SC_RESTORE) && Application)
+        Application->SystemCommand(static_cast<unsigned>(WParam));
+}
+
+void TForm::DoCreate() {
+    if (OnCreate)
+        Guarded([this] { OnCreate(this); });
+}
+
+void TForm::DoDestroy() {
+    if (FDestroyHandled)
+        return;
+    FDestroyHandled = true;
+    if (OnDestroy)
+        Guarded([this] { OnDestroy(this); });
+}

@@ -1,0 +1,38 @@
+#include "platform/qt/Application.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/internal/MessageBox.h"
+#include "platform/qt/internal/SeamState.h"
+
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+
+class CentredMessageBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* Event) override {
+        QMessageBox::showEvent(Event);
+        if (const QScreen* Screen = screen())
+            move(Screen->availableGeometry().center() - rect().center());
+    }
+};
+
+} // namespace
+
+void ShowMessageBox(const AnsiString& Caption, const AnsiString& Text, bool ErrorIcon) {
+    if (const auto& Answer = MessageBoxHandler()) {
+        Answer({Caption, Text, ErrorIcon});
+        return;
+    }
+    CentredMessageBox Box(ErrorIcon ? QMessageBox::Critical : QMessageBox::NoIcon,
+                          QString::fromUtf8(Caption), QString::fromUtf8(Text), QMessageBox::Ok);
+    Box.setTextFormat(Qt::PlainText);
+    Box.exec();
+}
+
+void ShowMessage(const AnsiString& Msg) {
+    ShowMessageBox(Application ? Application->Title() : AnsiString(), Msg, false);
+}

@@ -1,0 +1,122 @@
+#include "platform/qt/StdCtrls.h"
+
+#include "platform/qt/internal/Guard.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QLabel* LabelOf(const TLabel* Label) {
+    return static_cast<QLabel*>(Label->Widget());
+}
+
+QRadioButton* RadioOf(const TRadioButton* Button) {
+    return static_cast<QRadioButton*>(Button->Widget());
+}
+
+Qt::Alignment ToQtAlignment(TAlignment Value) {
+    switch (Value) {
+    case taRightJustify:
+        return Qt::AlignRight | Qt::AlignTop;
+    case taCenter:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    default:
+        return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+} // namespace
+
+// --- TLabel ---
+
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, new QLabel) {
+    QLabel* Label = LabelOf(this);
+    Label->setTextFormat(Qt::PlainText);
+    Label->setAlignment(ToQtAlignment(FAlignment));
+    Label->setAutoFillBackground(true);
+}
+
+void TLabel::SetAlignment(TAlignment Value) {
+    FAlignment = Value;
+    LabelOf(this)->setAlignment(ToQtAlignment(Value));
+}
+
+void TLabel::SetAutoSize(bool Value) {
+    FAutoSize = Value;
+    AdjustBounds();
+}
+
+void TLabel::SetTransparent(bool Value) {
+    LabelOf(this)->setAutoFillBackground(!Value);
+}
+
+void TLabel::CaptionChanged() {
+    LabelOf(this)->setText(QString::fromUtf8(Caption()));
+    AdjustBounds();
+}
+
+void TLabel::FontChanged() {
+    TControl::FontChanged();
+    AdjustBounds();
+}
+
+// Sized to the caption; a right-justified label keeps its right edge.
+void TLabel::AdjustBounds() {
+    if (!FAutoSize)
+        return;
+    const QLabel* Label = LabelOf(this);
+    const QFontMetrics Metrics(Label->font());
+    const int NewWidth = Metrics.horizontalAdvance(Label->text());
+    const int NewLeft = FAlignment == taRightJustify ? Left() + Width() - NewWidth : Left();
+    SetBounds(NewLeft, Top(), NewWidth, Metrics.height());
+}
+
+// --- TButton ---
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new QPushButton) {
+    auto* Button = static_cast<QPushButton*>(Widget());
+    QObject::connect(Button, &QPushButton::clicked, Button,
+                     [this] { Guarded([this] { Click(); }); });
+}
+
+void TButton::Click() {
+    if (OnClick)
+        OnClick(this);
+}
+
+void TButton::CaptionChanged() {
+    static_cast<QPushButton*>(Widget())->setText(QString::fromUtf8(Caption()));
+}
+
+// --- TRadioButton ---
+
+// Qt keeps the siblings exclusive; the checked one is the tab stop.
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner, new QRadioButton) {
+    QRadioButton* Button = RadioOf(this);
+    SetTabStop(false);
+    QObject::connect(Button, &QRadioButton::toggled, Button,
+                     [this](bool Checked) { SetTabStop(Checked); });
+    QObject::connect(Button, &QRadioButton::clicked, Button, [this] {
+        if (OnClick)
+            Guarded([this] { OnClick(this); });
+    });
+}
+
+bool TRadioButton::Checked() const {
+    return RadioOf(this)->isChecked();
+}
+
+void TRadioButton::SetChecked(bool Value) {
+    QRadioButton* Button = RadioOf(this);
+    // Qt will not uncheck the checked button of an exclusive group by itself.
+    Button->setAutoExclusive(Value);
+    Button->setChecked(Value);
+    Button->setAutoExclusive(true);
+}
+
+void TRadioButton::CaptionChanged() {
+    RadioOf(this)->setText(QString::fromUtf8(Caption()));
+}

@@ -1,0 +1,98 @@
+#include "platform/qt/internal/ByteText.h"
+
+#include <array>
+
+namespace {
+
+using EncodeTable = std::array<unsigned char, 0x10000>;
+
+EncodeTable BuildEncodeTable(CodePage Page) {
+    EncodeTable Table{};
+    for (char32_t Character = 0; Character < Table.size(); ++Character)
+        Table[Character] = UnicodeToByte(Page, Character);
+    return Table;
+}
+
+// One look-up per character, for texts of many megabytes.
+const EncodeTable& EncodeTableOf(CodePage Page) {
+    static const EncodeTable Ansi = BuildEncodeTable(CodePage::Ansi1251);
+    static const EncodeTable Oem = BuildEncodeTable(CodePage::Oem866);
+    return Page == CodePage::Ansi1251 ? Ansi : Oem;
+}
+
+bool IsSurrogatePair(QStringView Text, qsizetype At) {
+    return Text[At].isHighSurrogate() && At + 1 < Text.size() && Text[At + 1].isLowSurrogate();
+}
+
+AnsiString Encode(CodePage Page, QStringView Text, bool ParagraphsAsCrLf) {
+    const EncodeTable& Table = EncodeTableOf(Page);
+    AnsiString Bytes;
+    Bytes.reserve(static_cast<std::size_t>(Text.size()));
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        const char16_t Unit = Text[I].unicode();
+        if (ParagraphsAsCrLf && Unit == QChar::ParagraphSeparator) {
+            Bytes += "\r\n";
+        } else if (IsSurrogatePair(Text, I)) {
+            Bytes += static_cast<char>(SubstituteByte);
+            ++I;
+        } else {
+            Bytes += static_cast<char>(Table[Unit]);
+        }
+    }
+    return Bytes;
+}
+
+} // namespace
+
+QString DecodeBytes(CodePage Page, std::string_view Bytes) {
+    QString Text(static_cast<qsizetype>(Bytes.size()), Qt::Uninitialized);
+    QChar* Out = Text.data();
+    for (const char Byte : Bytes)
+        *Out++ = QChar(ByteToUnicode(Page, static_cast<unsigned char>(Byte)));
+    return Text;
+}
+
+QString DecodeLines(CodePage Page, std::string_view Bytes) {
+    QString Text(static_cast<qsizetype>(Bytes.size()), Qt::Uninitialized);
+    QChar* const Start = Text.data();
+    QChar* Out = Start;
+    for (std::size_t I = 0; I < Bytes.size(); ++I) {
+        const auto Byte = static_cast<unsigned char>(Bytes[I]);
+        if (Byte == '\r' && I + 1 < Bytes.size() && Bytes[I + 1] == '\n') {
+            *Out++ = QChar(QChar::ParagraphSeparator);
+            ++I;
+        } else {
+            *Out++ = QChar(ByteToUnicode(Page, Byte));
+        }
+    }
+    Text.truncate(Out - Start);
+    return Text;
+}
+
+AnsiString EncodeText(CodePage Page, QStringView Text) {
+    return Encode(Page, Text, false);
+}
+
+AnsiString EncodeLines(CodePage Page, QStringView Text) {
+    return Encode(Page, Text, true);
+}
+
+AnsiString NormaliseLineBreaks(std::string_view Bytes) {
+    Bytes = Bytes.substr(0, Bytes.find('\0'));
+    AnsiString Result;
+    Result.reserve(Bytes.size());
+    std::size_t From = 0;
+    while (From < Bytes.size()) {
+        const std::size_t Break = Bytes.find_first_of("\r\n", From);
+        if (Break == std::string_view::npos) {
+            Result.append(Bytes.substr(From));
+            break;
+        }
+        Result.append(Bytes.substr(From, Break - From));
+        Result += "\r\n";
+        From = Break + 1;
+        if (Bytes[Break] == '\r' && From < Bytes.size() && Bytes[From] == '\n')
+            ++From;
+    }
+    return Result;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Key and mouse events reach the controls' handlers before Qt's own
+// processing: once per event, at the control nearest to the widget that
+// receives it.
+
+class QEvent;
+class QObject;
+
+// True when a handler consumed the event (it set Key to 0).
+bool DispatchInput(QObject* Receiver, QEvent* Event);

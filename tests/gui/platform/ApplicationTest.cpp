@@ -1,0 +1,269 @@
+// The application object: title, error box, the guard around handlers,
+// forms' closing, minimising and restoring, ownership, the message loop.
+#include "PlatformFixture.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/ExtCtrls.h"
+#include "platform/qt/Menus.h"
+#include "platform/qt/StdCtrls.h"
+#include "platform/qt/internal/ApplicationTitle.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+TEST(ApplicationTitle, FileNameCutAtTheFirstDotWithTheRestInLowerCase) {
+    const std::pair<const char*, const char*> Cases[] = {
+        {"/usr/local/bin/Tesvar", "Tesvar"},
+        {"/opt/TESVAR.EXE", "Tesvar"},
+        {"tesvar.tar.gz", "tesvar"},
+        {"/home/user/МОЙ.Файл", "Мой"},
+        {"/tmp/.hidden", ""},
+    };
+    for (const auto& [Path, Title] : Cases)
+        EXPECT_EQ(TitleFromPath(QString::fromUtf8(Path)), QString::fromUtf8(Title)) << Path;
+    EXPECT_EQ(Application->Title(), "platform_gui_tests");
+}
+
+TEST_F(PlatformTest, ErrorBoxAddsAFullStopWhenTheLastCharacterSortsAfterIt) {
+    const std::pair<const char*, const char*> Cases[] = {
+        {"Cannot open file x", "Cannot open file x."},
+        {"Done.", "Done."},
+        {"(see above)", "(see above)"},
+        {"50%", "50%"},
+        {"'x'", "'x'"},
+        {"Wait!", "Wait!"},
+        {"a-", "a-"},
+        {"path/", "path/."},
+        {"Ошибка", "Ошибка."},
+        {"", ""},
+    };
+    for (const auto& [Message, Shown] : Cases)
+        Application->ShowException(Exception(Message));
+    ASSERT_EQ(Boxes.size(), std::size(Cases));
+    for (std::size_t I = 0; I < Boxes.size(); ++I) {
+        EXPECT_EQ(Boxes[I].Text, Cases[I].second);
+        EXPECT_EQ(Boxes[I].Caption, Application->Title());
+        EXPECT_TRUE(Boxes[I].ErrorIcon);
+    }
+}
+
+TEST_F(PlatformTest, PlainMessageBoxHasTheTitleAndNoIcon) {
+    ShowMessage("Line one\n\nLine two");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, Application->Title());
+    EXPECT_EQ(Boxes[0].Text, "Line one\n\nLine two");
+    EXPECT_FALSE(Boxes[0].ErrorIcon);
+}
+
+TEST_F(PlatformTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
+    auto* Button = Make<TButton>(Form.get(), 0, 0, 60, 25);
+    auto* Label = Make<TLabel>(Form.get(), 0, 40, 60, 25);
+    int Clicks = 0;
+    Button->OnClick = [&](TObject*) {
+        ++Clicks;
+        throw EInvalidOperation("Click failed");
+    };
+    Button->OnKeyDown = [](TObject*, std::uint16_t&, TShiftState) {
+        throw std::runtime_error("not a framework exception");
+    };
+    Label->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
+        throw ERangeError("Range check error");
+    };
+
+    QTest::mouseClick(Button->Widget(), Qt::LeftButton);
+    QTest::mouseClick(Button->Widget(), Qt::LeftButton);
+    QTest::keyClick(Button->Widget(), Qt::Key_A);
+    QTest::mouseClick(Label->Widget(), Qt::LeftButton);
+    EXPECT_EQ(Clicks, 2);
+    ASSERT_EQ(Boxes.size(), 4u);
+    EXPECT_EQ(Boxes[1].Text, "Click failed.");
+    EXPECT_EQ(Boxes[2].Text, "not a framework exception.");
+    EXPECT_EQ(Boxes[3].Text, "Range check error.");
+    // Called by the program, Click passes the exception on.
+    EXPECT_THROW(Button->Click(), EInvalidOperation);
+}
+
+TEST_F(PlatformTest, ChosenMenuItemRunsItsHandlerGuarded) {
+    TPopupMenu Menu(nullptr);
+    std::string Chosen;
+    for (const char* Caption : {"First", "-", "Third"}) {
+        auto* Item = new TMenuItem(&Menu);
+        Item->SetCaption(Caption);
+        Item->OnClick = [&Chosen, Caption](TObject*) {
+            Chosen += Caption;
+            throw Exception("Menu failed");
+        };
+        Menu.Add(Item);
+    }
+    // Down twice passes over the separator.
+    QTimer::singleShot(0, [] {
+        QWidget* Popup = QApplication::activePopupWidget();
+        ASSERT_NE(Popup, nullptr);
+        EXPECT_EQ(static_cast<QMenu*>(Popup)->actions().size(), 3);
+        QTest::keyClick(Popup, Qt::Key_Down);
+        QTest::keyClick(Popup, Qt::Key_Down);
+        QTest::keyClick(Popup, Qt::Key_Return);
+    });
+    Menu.Popup(10, 10);
+    EXPECT_EQ(Chosen, "Third");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Menu failed.");
+    EXPECT_THROW(Menu.Items(0)->Click(), Exception);
+    EXPECT_EQ(Chosen, "ThirdFirst");
+}
+
+TEST_F(PlatformTest, ClosingAFormThatIsNotTheMainOne) {
+    std::vector<TCloseAction> Actions = {caNone, caHide};
+    Form->OnClose = [&](TObject* Sender, TCloseAction& Action) {
+        EXPECT_EQ(Sender, Form.get());
+        EXPECT_EQ(Action, caHide);
+        Action = Actions.front();
+        Actions.erase(Actions.begin());
+    };
+    Form->Show();
+    Form->Widget()->close(); // the window system's request
+    EXPECT_TRUE(Form->Widget()->isVisible());
+    Form->Close();
+    EXPECT_FALSE(Form->Widget()->isVisible());
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_TRUE(Actions.empty());
+}
+
+TEST_F(PlatformTest, AFormClosedWithCaFreeIsDestroyedAfterTheEvent) {
+    auto* Freed = new TForm(Application);
+    std::string Log;
+    Freed->OnClose = [](TObject*, TCloseAction& Action) { Action = caFree; };
+    Freed->OnDestroy = [&](TObject*) { Log += "destroyed"; };
+    new TButton(Freed);
+    const QPointer<QWidget> Window = Freed->Widget();
+    Freed->Show();
+    Freed->Close();
+    EXPECT_TRUE(Window);
+    QCoreApplication::sendPostedEvents();
+    QTest::qWait(0);
+    EXPECT_FALSE(Window);
+    EXPECT_EQ(Log, "destroyed");
+}
+
+TEST_F(PlatformTest, FormCreationAndDestructionShowTheirExceptionsAndGoOn) {
+    Form->OnCreate = [](TObject*) { throw Exception("Create failed"); };
+    Form->OnDestroy = [](TObject*) { throw Exception("Destroy failed"); };
+    Form->DoCreate();
+    Form->DoDestroy();
+    Form->DoDestroy();
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0].Text, "Create failed.");
+    EXPECT_EQ(Boxes[1].Text, "Destroy failed.");
+}
+
+// Records the order in which components go.
+class Tracked : public TComponent {
+  public:
+    Tracked(TComponent* AOwner, std::string& Log, char Name)
+        : TComponent(AOwner), FLog(Log), FName(Name) {}
+    ~Tracked() override { FLog += FName; }
+
+  private:
+    std::string& FLog;
+    char FName;
+};
+
+TEST(Components, OwnedComponentsGoNewestFirst) {
+    std::string Log;
+    {
+        TComponent Owner(nullptr);
+        new Tracked(&Owner, Log, 'a');
+        auto* B = new Tracked(&Owner, Log, 'b');
+        new Tracked(B, Log, 'x');
+        new Tracked(&Owner, Log, 'c');
+        delete new Tracked(&Owner, Log, 'd');
+        EXPECT_EQ(Log, "d");
+    }
+    EXPECT_EQ(Log, "dcbxa");
+}
+
+TEST_F(PlatformTest, ControlsGoWithTheirFormWhateverOwnsOrParentsThem) {
+    // Parents made after their children, owners other than the form: Qt must
+    // never delete a widget whose control still lives (ASan watches).
+    auto* Panel = new TPanel(Form.get());
+    auto* Inner = new TPanel(Panel);
+    auto* Button = new TButton(Form.get());
+    Button->SetParent(Inner);
+    Inner->SetParent(Panel);
+    Panel->SetParent(Form.get());
+    auto* Other = new TButton(nullptr);
+    Other->SetParent(Panel);
+    const QPointer<QWidget> OtherWidget = Other->Widget();
+    Form.reset();
+    EXPECT_FALSE(OtherWidget);
+}
+
+TEST_F(PlatformTest, MinimiseHidesTheApplicationsFormsAndRestoreBringsThemBack) {
+    auto* Owned = new TForm(Application);
+    auto* Focused = new TButton(Owned);
+    Focused->SetParent(Owned);
+    auto* Other = new TButton(Owned);
+    Other->SetParent(Owned);
+    Owned->Show();
+    Owned->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Owned->Widget()));
+    Other->SetFocus();
+    ASSERT_TRUE(Other->Focused());
+
+    // The hook sees each command before the application's own handling.
+    std::string Commands;
+    Application->OnSystemCommand = [&](unsigned Command) {
+        Commands += Command == SC_MINIMIZE ? "min" : "restore";
+        Commands += Application->Minimized() ? "(minimised) " : " ";
+    };
+    Owned->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(Application->Minimized());
+    EXPECT_FALSE(Owned->Widget()->isVisible());
+    Application->SystemCommand(SC_MINIMIZE);
+    Owned->Perform(WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(Application->Minimized());
+    EXPECT_TRUE(Owned->Widget()->isVisible());
+    Application->Restore();
+    EXPECT_EQ(Commands, "min min(minimised) restore(minimised) ");
+    // The focus waits there for the window's activation (which the offscreen
+    // platform does not repeat for a window shown again).
+    EXPECT_EQ(Owned->Widget()->focusWidget(), Other->Widget());
+
+    Application->OnSystemCommand = nullptr;
+    delete Owned;
+}
+
+struct MainForm : TForm {
+    explicit MainForm(TComponent* AOwner) : TForm(AOwner) {
+        OnCreate = [this](TObject*) { Created = true; };
+    }
+    bool Created = false;
+};
+
+// The only test that runs the message loop: once terminated, it stays so.
+TEST_F(PlatformTest, ClosingTheMainFormEndsTheMessageLoop) {
+    MainForm* Main = nullptr;
+    Application->CreateForm(Main);
+    ASSERT_EQ(Application->MainForm(), Main);
+    EXPECT_TRUE(Main->Created);
+    QTimer::singleShot(0, [Main] {
+        EXPECT_TRUE(Main->Widget()->isVisible());
+        Main->Widget()->close(); // the window system's request
+    });
+    Application->Run();
+    auto* Second = new TForm(Application);
+    EXPECT_EQ(Application->MainForm(), Main);
+    delete Main;
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    delete Second;
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// Speed buttons with groups, radio buttons, push buttons and labels.
+#include "PlatformFixture.h"
+
+#include "platform/qt/Buttons.h"
+#include "platform/qt/ExtCtrls.h"
+#include "platform/qt/Memo.h"
+#include "platform/qt/StdCtrls.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QRadioButton>
+
+#include <string>
+
+namespace {
+
+class SpeedButtonTest : public PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        for (int I = 0; I < 3; ++I) {
+            Buttons[I] = Make<TSpeedButton>(Form.get(), I * 30, 0, 25, 25);
+            Buttons[I]->SetGroupIndex(1);
+            Buttons[I]->OnClick = [this, I](TObject*) { Clicks += std::to_string(I); };
+        }
+    }
+    std::string Downs() const {
+        std::string Result;
+        for (const TSpeedButton* Button : Buttons) {
+            const bool Shown = static_cast<QAbstractButton*>(Button->Widget())->isChecked();
+            EXPECT_EQ(Shown, Button->Down());
+            Result += Button->Down() ? 'D' : '-';
+        }
+        return Result;
+    }
+    void UserClick(int I) { QTest::mouseClick(Buttons[I]->Widget(), Qt::LeftButton); }
+
+    TSpeedButton* Buttons[3] = {};
+    std::string Clicks;
+};
+
+TEST_F(SpeedButtonTest, AClickPutsTheButtonDownRaisesTheOthersAndThenRunsOnClick) {
+    Buttons[2]->SetDown(true);
+    EXPECT_EQ(Downs(), "--D");
+    EXPECT_EQ(Clicks, "");
+
+    UserClick(0);
+    EXPECT_EQ(Downs(), "D--");
+    UserClick(0); // already down: stays down, still runs OnClick
+    EXPECT_EQ(Downs(), "D--");
+    Buttons[1]->Click();
+    EXPECT_EQ(Downs(), "-D-");
+    EXPECT_EQ(Clicks, "001");
+
+    Buttons[1]->SetDown(false); // one of the group stays down
+    EXPECT_EQ(Downs(), "-D-");
+}
+
+TEST_F(SpeedButtonTest, WithAllowAllUpTheDownButtonGoesUp) {
+    Buttons[0]->SetAllowAllUp(true);
+    EXPECT_TRUE(Buttons[2]->AllowAllUp());
+    UserClick(1);
+    UserClick(1);
+    EXPECT_EQ(Downs(), "---");
+    Buttons[2]->SetDown(true);
+    Buttons[2]->SetDown(false);
+    EXPECT_EQ(Downs(), "---");
+    EXPECT_EQ(Clicks, "11");
+}
+
+TEST_F(SpeedButtonTest, OtherGroupsAndUngroupedButtonsStayApart) {
+    auto* Other = Make<TSpeedButton>(Form.get(), 0, 30, 25, 25);
+    Other->SetGroupIndex(2);
+    Other->SetDown(true);
+    auto* Plain = Make<TSpeedButton>(Form.get(), 30, 30, 25, 25);
+    Plain->SetDown(true);
+    Buttons[0]->Click();
+    EXPECT_TRUE(Other->Down());
+    EXPECT_FALSE(Plain->Down());
+    QTest::mouseClick(Plain->Widget(), Qt::LeftButton);
+    EXPECT_FALSE(Plain->Down());
+    EXPECT_FALSE(static_cast<QAbstractButton*>(Plain->Widget())->isChecked());
+}
+
+TEST_F(SpeedButtonTest, NeverTakesTheFocusAndShowsWhatItHas) {
+    auto* Memo = Make<TMemo>(Form.get(), 0, 40, 200, 100);
+    ShowActive();
+    Memo->SetFocus();
+    UserClick(0);
+    EXPECT_TRUE(Memo->Focused());
+    EXPECT_EQ(Buttons[0]->Widget()->focusPolicy(), Qt::NoFocus);
+
+    Buttons[0]->SetGlyph(":/missing/picture.png");
+    Buttons[0]->SetCaption("DOS");
+    EXPECT_EQ(static_cast<QAbstractButton*>(Buttons[0]->Widget())->text(), "DOS");
+    EXPECT_TRUE(static_cast<QAbstractButton*>(Buttons[0]->Widget())->icon().isNull());
+}
+
+class RadioButtonTest : public PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        Panel = Make<TPanel>(Form.get(), 0, 0, 300, 40);
+        for (int I = 0; I < 3; ++I) {
+            Radios[I] = Make<TRadioButton>(Panel, 10 + I * 90, 10, 80, 17);
+            Radios[I]->SetCaption("Choice " + std::to_string(I));
+        }
+    }
+    std::string States() const {
+        std::string Result;
+        for (const TRadioButton* Radio : Radios)
+            Result += std::string(Radio->Checked() ? "C" : "-") + (Radio->TabStop() ? "T" : "_");
+        return Result;
+    }
+
+    TPanel* Panel = nullptr;
+    TRadioButton* Radios[3] = {};
+};
+
+TEST_F(RadioButtonTest, SiblingsAreExclusiveAndOnlyTheCheckedOneIsATabStop) {
+    EXPECT_EQ(States(), "-_-_-_");
+    Radios[0]->SetChecked(true);
+    EXPECT_EQ(States(), "CT-_-_");
+    Radios[2]->SetChecked(true);
+    EXPECT_EQ(States(), "-_-_CT");
+    QTest::mouseClick(Radios[1]->Widget(), Qt::LeftButton);
+    EXPECT_EQ(States(), "-_CT-_");
+    QTest::mouseClick(Radios[1]->Widget(), Qt::LeftButton);
+    EXPECT_EQ(States(), "-_CT-_");
+    Radios[1]->SetChecked(false);
+    EXPECT_EQ(States(), "-_-_-_");
+}
+
+TEST_F(RadioButtonTest, ButtonsOfAnotherParentAreNotSiblings) {
+    auto* Elsewhere = Make<TRadioButton>(Form.get(), 10, 100, 80, 17);
+    Elsewhere->SetChecked(true);
+    Radios[0]->SetChecked(true);
+    EXPECT_TRUE(Elsewhere->Checked());
+    EXPECT_TRUE(Radios[0]->Checked());
+}
+
+TEST_F(PlatformTest, PushButtonClicksRunOnClick) {
+    auto* Button = Make<TButton>(Form.get(), 10, 10, 75, 25);
+    int Clicks = 0;
+    Button->OnClick = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, Button);
+        ++Clicks;
+    };
+    QTest::mouseClick(Button->Widget(), Qt::LeftButton);
+    Button->Click();
+    EXPECT_EQ(Clicks, 2);
+}
+
+TEST_F(PlatformTest, AutoSizedLabelFitsItsCaptionAndRightJustifiedKeepsItsRightEdge) {
+    auto* Left = Make<TLabel>(Form.get(), 10, 10, 100, 40);
+    auto* Right = Make<TLabel>(Form.get(), 100, 60, 50, 40);
+    Right->SetAlignment(taRightJustify);
+    for (TLabel* Label : {Left, Right}) {
+        Label->SetParentFont(false);
+        Label->Font()->SetHeight(-25);
+        Label->SetCaption("Wide caption");
+    }
+    EXPECT_EQ(Left->Left(), 10);
+    EXPECT_GT(Left->Width(), 60);
+    EXPECT_GE(Left->Height(), 25);
+    EXPECT_EQ(Right->Width(), Left->Width());
+    EXPECT_EQ(Right->Left() + Right->Width(), 150);
+
+    Right->SetAutoSize(false);
+    Right->SetCaption("x");
+    EXPECT_EQ(Right->Left() + Right->Width(), 150);
+    EXPECT_EQ(Right->Width(), Left->Width());
+}
+
+TEST_F(PlatformTest, LabelMouseDownCarriesButtonShiftAndPlace) {
+    auto* Label = Make<TLabel>(Form.get(), 20, 20, 50, 20);
+    Label->SetAutoSize(false);
+    struct Press {
+        TMouseButton Button;
+        TShiftState Shift;
+        int X, Y;
+    };
+    std::vector<Press> Presses;
+    int Clicks = 0;
+    Label->OnMouseDown = [&](TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        Presses.push_back({Button, Shift, X, Y});
+    };
+    Label->OnClick = [&](TObject*) { ++Clicks; };
+
+    QTest::mousePress(Label->Widget(), Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier,
+                      QPoint(3, 4));
+    QTest::mouseRelease(Label->Widget(), Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier,
+                        QPoint(3, 4));
+    QTest::mouseClick(Label->Widget(), Qt::MiddleButton, Qt::AltModifier, QPoint(5, 5));
+    QTest::mouseClick(Label->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(Presses.size(), 3u);
+    EXPECT_EQ(Presses[0].Button, mbRight);
+    EXPECT_EQ(Presses[0].Shift, ssCtrl | ssShift | ssRight);
+    EXPECT_EQ(Presses[0].X, 3);
+    EXPECT_EQ(Presses[0].Y, 4);
+    EXPECT_EQ(Presses[1].Button, mbMiddle);
+    EXPECT_EQ(Presses[1].Shift, ssAlt | ssMiddle);
+    EXPECT_EQ(Presses[2].Button, mbLeft);
+    EXPECT_EQ(Presses[2].Shift, ssLeft);
+    EXPECT_EQ(Clicks, 1);
+
+    Label->SetCursor(crHandPoint);
+    EXPECT_EQ(Label->Widget()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+} // namespace

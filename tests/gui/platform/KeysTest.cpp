@@ -1,0 +1,121 @@
+// Key-down events: virtual-key codes by the physical key, modifiers, once per
+// key at the control that receives it, before the control itself.
+#include "PlatformFixture.h"
+
+#include "platform/qt/ExtCtrls.h"
+#include "platform/qt/Memo.h"
+#include "platform/qt/StdCtrls.h"
+#include "platform/qt/internal/InputTranslation.h"
+
+#include <QKeyEvent>
+
+#include <string>
+
+namespace {
+
+QKeyEvent KeyPress(int Key, Qt::KeyboardModifiers Modifiers, quint32 KeyCode,
+                   const QString& Text = {}, bool AutoRepeat = false) {
+    return QKeyEvent(QEvent::KeyPress, Key, Modifiers, KeyCode, 0, 0, Text, AutoRepeat);
+}
+
+TEST(KeyTranslation, DigitsOfTheMainRowByTheirPhysicalKey) {
+    const struct {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        quint32 KeyCode;
+        std::uint16_t Vk;
+    } Cases[] = {
+        // Synthesised events have no key code: Qt's key decides.
+        {Qt::Key_1, Qt::ControlModifier, 0, '1'},
+        {Qt::Key_8, Qt::ControlModifier | Qt::ShiftModifier, 0, '8'},
+        // Shift (or a layout) makes other characters of the same keys.
+        {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, 10, '1'},
+        {Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier, 12, '3'},
+        {0x2116 /* № */, Qt::ShiftModifier, 12, '3'},
+        {Qt::Key_ParenLeft, Qt::ShiftModifier, 18, '9'},
+        {Qt::Key_0, Qt::ControlModifier, 19, '0'},
+        // Keypad digits never count as the main row.
+        {Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, 87, 0x61},
+        {Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, 0, 0x61},
+        {Qt::Key_End, Qt::KeypadModifier, 87, 0},
+        {Qt::Key_A, Qt::ControlModifier, 38, 'A'},
+        {Qt::Key_Return, Qt::NoModifier, 36, 0x0D},
+        {Qt::Key_F5, Qt::NoModifier, 71, 0x74},
+        {Qt::Key_unknown, Qt::NoModifier, 0, 0},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(VirtualKey(KeyPress(Case.Key, Case.Modifiers, Case.KeyCode)), Case.Vk)
+            << "key " << Case.Key << " code " << Case.KeyCode;
+    }
+}
+
+TEST(KeyTranslation, ShiftState) {
+    EXPECT_EQ(KeyShift(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier),
+              ssCtrl | ssShift);
+    EXPECT_EQ(KeyShift(Qt::AltModifier), ssAlt);
+    EXPECT_EQ(MouseShift(Qt::LeftButton | Qt::MiddleButton, Qt::NoModifier), ssLeft | ssMiddle);
+}
+
+class KeyDownTest : public PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        Panel = Make<TPanel>(Form.get(), 0, 150, 300, 50);
+        Button = Make<TButton>(Panel, 5, 5, 60, 25);
+        Memo = Make<TMemo>(Form.get(), 0, 0, 300, 150);
+        TWinControl* Controls[] = {Form.get(), Panel, Button, Memo};
+        for (TWinControl* Control : Controls)
+            Control->OnKeyDown = [this](TObject* Sender, std::uint16_t& Key, TShiftState Shift) {
+                // The modifier keys' own key-downs (VK_SHIFT ... VK_MENU) are left out.
+                if (Key >= 0x10 && Key <= 0x12)
+                    return;
+                Log += Name(Sender) + ":" + std::to_string(Key) + "/" + std::to_string(Shift) + " ";
+                if (Key == ConsumedKey)
+                    Key = 0;
+            };
+    }
+    std::string Name(TObject* Sender) const {
+        return Sender == Form.get() ? "form"
+               : Sender == Memo     ? "memo"
+               : Sender == Button   ? "button"
+                                    : "?";
+    }
+
+    TPanel* Panel = nullptr;
+    TButton* Button = nullptr;
+    TMemo* Memo = nullptr;
+    std::string Log;
+    std::uint16_t ConsumedKey = 0;
+};
+
+TEST_F(KeyDownTest, TheReceivingControlGetsTheKeyOnceAndThenProcessesIt) {
+    QTest::keyClick(Memo->Widget(), Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(Memo->Widget(), Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(Button->Widget(), Qt::Key_4, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(Form->Widget(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(Log, "memo:49/5 memo:97/4 button:52/6 form:50/4 ");
+
+    Log.clear();
+    Memo->Clear();
+    QTest::keyClick(Memo->Widget(), Qt::Key_X);
+    EXPECT_EQ(Log, "memo:88/0 ");
+    EXPECT_EQ(Memo->Lines()->GetText(), "x");
+}
+
+TEST_F(KeyDownTest, AutoRepeatedKeyDownsAreDeliveredToo) {
+    QKeyEvent First = KeyPress(Qt::Key_1, Qt::ControlModifier, 0);
+    QKeyEvent Repeat = KeyPress(Qt::Key_1, Qt::ControlModifier, 0, {}, true);
+    QCoreApplication::sendEvent(Memo->Widget(), &First);
+    QCoreApplication::sendEvent(Memo->Widget(), &Repeat);
+    QCoreApplication::sendEvent(Memo->Widget(), &Repeat);
+    EXPECT_EQ(Log, "memo:49/4 memo:49/4 memo:49/4 ");
+}
+
+TEST_F(KeyDownTest, AHandlerSettingKeyToZeroConsumesIt) {
+    ConsumedKey = 'Y';
+    QTest::keyClick(Memo->Widget(), Qt::Key_Y);
+    QTest::keyClick(Memo->Widget(), Qt::Key_Z);
+    EXPECT_EQ(Memo->Lines()->GetText(), "z");
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// The editor's 8-bit text: every byte kept through both code pages, line
+// breaks, the capacity, selections counted in bytes.
+#include "PlatformFixture.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/qt/Memo.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+// Every byte but NUL; CR and LF only as a CR LF pair.
+AnsiString EveryByte() {
+    AnsiString Bytes;
+    for (int Byte = 1; Byte < 256; ++Byte) {
+        if (Byte == '\r')
+            Bytes += "\r\n";
+        else if (Byte != '\n')
+            Bytes += static_cast<char>(Byte);
+    }
+    return Bytes;
+}
+
+class MemoTest : public PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        Memo = Make<TMemo>(Form.get(), 0, 0, 300, 200);
+    }
+    QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(Memo->Widget()); }
+    // The character the editor shows at a byte's place.
+    char16_t Shown(int Position) const { return Edit()->toPlainText().at(Position).unicode(); }
+
+    TMemo* Memo = nullptr;
+};
+
+TEST_F(MemoTest, EveryByteButNulSurvivesBothCodePagesAndTheSwitch) {
+    const AnsiString Bytes = EveryByte();
+    Memo->Lines()->SetText(Bytes);
+    for (const std::uint8_t Charset : {OEM_CHARSET, RUSSIAN_CHARSET, DEFAULT_CHARSET}) {
+        Memo->Font()->SetCharset(Charset);
+        EXPECT_EQ(Memo->Lines()->GetText(), Bytes) << "after switching to " << int(Charset);
+        Memo->Lines()->Clear();
+        Memo->Lines()->SetText(Bytes);
+        EXPECT_EQ(Memo->Lines()->GetText(), Bytes) << "set in " << int(Charset);
+    }
+}
+
+TEST_F(MemoTest, TheCharsetDecidesHowTheSameBytesAreDrawn) {
+    Memo->Lines()->SetText("\x8F\xE0\xA8");
+    EXPECT_EQ(Shown(0), u'\u040F'); // 1251: Џ
+    Memo->Font()->SetCharset(OEM_CHARSET);
+    EXPECT_EQ(Shown(0), u'\u041F'); // 866: П
+    EXPECT_EQ(Shown(1), u'\u0440'); // р
+    EXPECT_EQ(Memo->Lines()->GetText(), "\x8F\xE0\xA8");
+    Memo->Font()->SetCharset(RUSSIAN_CHARSET);
+    EXPECT_EQ(Shown(0), u'\u040F');
+}
+
+TEST_F(MemoTest, CharsetSwitchKeepsTheSelection) {
+    Memo->Lines()->SetText("one\r\ntwo");
+    Memo->SetSelStart(5);
+    Memo->SetSelLength(3);
+    Memo->Font()->SetCharset(OEM_CHARSET);
+    EXPECT_EQ(Memo->SelStart(), 5);
+    EXPECT_EQ(Memo->SelText(), "two");
+}
+
+TEST_F(MemoTest, TypedCharactersTheCodePageLacksBecomeQuestionMarks) {
+    const struct {
+        std::uint8_t Charset;
+        QString Typed;
+        AnsiString Expected;
+    } Cases[] = {
+        {DEFAULT_CHARSET, QString::fromUtf8("Я€✓"), "\xDF\x88?"},
+        {OEM_CHARSET, QString::fromUtf8("Я€╬"), "\x9F?\xCE"},
+    };
+    ShowActive();
+    for (const auto& Case : Cases) {
+        Memo->Font()->SetCharset(Case.Charset);
+        Memo->Clear();
+        for (const QChar Character : Case.Typed)
+            QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_unknown, QString(Character),
+                                Qt::NoModifier);
+        EXPECT_EQ(Memo->Lines()->GetText(), Case.Expected) << int(Case.Charset);
+    }
+}
+
+TEST_F(MemoTest, WritingNormalisesLineBreaksAndStopsAtNul) {
+    const struct {
+        AnsiString Written;
+        AnsiString Read;
+    } Cases[] = {
+        {"a\nb", "a\r\nb"},
+        {"a\rb", "a\r\nb"},
+        {"a\r\nb", "a\r\nb"},
+        {"a\n\rb", "a\r\n\r\nb"},
+        {"\r\r\n\n", "\r\n\r\n\r\n"},
+        {"end\n", "end\r\n"},
+        {AnsiString("cut\0here", 8), "cut"},
+        {"", ""},
+    };
+    for (const auto& Case : Cases) {
+        Memo->Lines()->SetText(Case.Written);
+        EXPECT_EQ(Memo->Lines()->GetText(), Case.Read);
+    }
+}
+
+TEST_F(MemoTest, WritingTheSameTextChangesNothingAndKeepsTheSelection) {
+    Memo->Lines()->SetText("ab\r\ncd");
+    Memo->SetSelStart(1);
+    Memo->SetSelLength(4);
+    Memo->Lines()->SetText("ab\ncd");
+    EXPECT_EQ(Memo->SelStart(), 1);
+    EXPECT_EQ(Memo->SelLength(), 4);
+
+    Memo->Lines()->SetText("ab\ncx");
+    EXPECT_EQ(Memo->SelLength(), 0);
+    EXPECT_EQ(Memo->Lines()->GetText(), "ab\r\ncx");
+}
+
+TEST_F(MemoTest, TextOverTheCapacityIsRefusedAndTheOldTextStays) {
+    Seams::SetMemoCapacity(10);
+    Memo->Lines()->SetText("\n\n\n\n\n"); // ten bytes once normalised
+    EXPECT_EQ(Memo->Lines()->GetText().size(), 10u);
+    try {
+        Memo->Lines()->SetText("x\n\n\n\n\n");
+        FAIL() << "no exception";
+    } catch (const EInvalidOperation& E) {
+        EXPECT_STREQ(E.what(), "Text exceeds memo capacity");
+    }
+    EXPECT_EQ(Memo->Lines()->GetText(), "\r\n\r\n\r\n\r\n\r\n");
+
+    Memo->Lines()->SetText("12345");
+    Memo->SetSelStart(5);
+    EXPECT_THROW(Memo->SetSelTextBuf("\n\n\n"), EInvalidOperation);
+    EXPECT_EQ(Memo->Lines()->GetText(), "12345");
+    EXPECT_EQ(TMemo::Capacity(), 10u);
+    Seams::SetMemoCapacity(0);
+    EXPECT_EQ(TMemo::Capacity(), 32u << 20);
+}
+
+TEST_F(MemoTest, SelectionsCountBytesWithCrLfAsTwo) {
+    Memo->Lines()->SetText("ab\r\ncd\r\n\r\nef");
+    const struct {
+        int Start, Length;
+        AnsiString Text;
+        int ReadStart;
+    } Cases[] = {
+        {0, 2, "ab", 0},
+        {2, 2, "\r\n", 2},
+        {4, 2, "cd", 4},
+        {3, 3, "\r\nc", 2},
+        {6, 4, "\r\n\r\n", 6},
+        {10, 5, "ef", 10},
+        {0, 12, "ab\r\ncd\r\n\r\nef", 0},
+        {40, 1, "", 12},
+    };
+    for (const auto& Case : Cases) {
+        Memo->SetSelStart(Case.Start);
+        Memo->SetSelLength(Case.Length);
+        EXPECT_EQ(Memo->SelStart(), Case.ReadStart) << Case.Start;
+        EXPECT_EQ(Memo->SelText(), Case.Text) << Case.Start;
+        EXPECT_EQ(Memo->SelLength(), static_cast<int>(Case.Text.size())) << Case.Start;
+    }
+    Memo->SelectAll();
+    EXPECT_EQ(Memo->SelLength(), 12);
+}
+
+TEST_F(MemoTest, ReplacingTheSelectionWithoutUndo) {
+    Memo->Lines()->SetText("abc");
+    Memo->SetSelStart(3);
+    QTest::keyClicks(Edit(), "d");
+    ASSERT_TRUE(Edit()->document()->isUndoAvailable());
+    Memo->SetSelStart(1);
+    Memo->SetSelLength(2);
+    Memo->SetSelTextBuf("X\nY");
+    EXPECT_EQ(Memo->Lines()->GetText(), "aX\r\nYd");
+    EXPECT_EQ(Memo->SelStart(), 5);
+    EXPECT_FALSE(Edit()->document()->isUndoAvailable());
+    Memo->SetSelStart(0);
+    Memo->SetSelLength(2);
+    Memo->SetSelTextBuf("");
+    EXPECT_EQ(Memo->Lines()->GetText(), "\r\nYd");
+}
+
+TEST_F(MemoTest, EditorOptions) {
+    ShowActive();
+    Memo->SetWantReturns(false);
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    EXPECT_EQ(Memo->Lines()->GetText(), "");
+    Memo->SetWantReturns(true);
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    EXPECT_EQ(Memo->Lines()->GetText(), "\r\n");
+
+    Memo->SetScrollBars(ssVertical);
+    EXPECT_EQ(Edit()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(Edit()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    Memo->SetWordWrap(true);
+    EXPECT_EQ(Edit()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    Memo->SetWantTabs(false);
+    EXPECT_TRUE(Edit()->tabChangesFocus());
+}
+
+} // namespace
