@@ -1,0 +1,161 @@
+// The notification area icon over QSystemTrayIcon, which speaks to a StatusNotifier host or
+// docks into an XEmbed tray, and docks again by itself when the tray host restarts.
+#include "platform/qt/TrayIcon.h"
+
+#include "platform/qt/Application.h"
+#include "platform/qt/Menus.h"
+#include "platform/qt/Seams.h"
+#include "platform/qt/internal/Guard.h"
+#include "platform/qt/internal/TrayClicks.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+std::optional<bool> TrayAvailableAnswer;
+
+// The icons alive, newest last: every minimise or restore command of the application
+// reaches each of them.
+std::vector<TTrayIcon*> LiveIcons;
+
+// The program's own icon, in every size drawn.
+QIcon ApplicationIcon() {
+    QIcon Icon = QApplication::windowIcon();
+    if (Icon.isNull()) {
+        for (const char* File : {":/icons/tesvar.png", ":/icons/tesvar-48.png",
+                                 ":/icons/tesvar-64.png", ":/icons/tesvar-128.png"}) {
+            Icon.addFile(File);
+        }
+    }
+    return Icon;
+}
+
+} // namespace
+
+void Seams::SetTrayAvailable(std::optional<bool> Available) {
+    TrayAvailableAnswer = Available;
+}
+
+TTrayIconMessage TrayClicks::Message(QSystemTrayIcon::ActivationReason Reason) {
+    switch (Reason) {
+    case QSystemTrayIcon::Trigger:
+        if (FLastClick.isValid() && FLastClick.elapsed() <= QApplication::doubleClickInterval()) {
+            FLastClick.invalidate();
+            return imDoubleClick;
+        }
+        FLastClick.start();
+        return imClick;
+    case QSystemTrayIcon::DoubleClick:
+        FLastClick.invalidate();
+        return imDoubleClick;
+    case QSystemTrayIcon::Context:
+        return imRightClickUp;
+    default:
+        return imNone;
+    }
+}
+
+struct TTrayIcon::Impl {
+    QSystemTrayIcon Icon;
+    TrayClicks Clicks;
+    TPopupMenu* PopupMenu = nullptr;
+    bool Hide = false;
+    TTrayIconMessage RestoreOn = imNone;
+    TTrayIconMessage PopupMenuOn = imNone;
+};
+
+TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<Impl>()) {
+    QObject::connect(&FImpl->Icon, &QSystemTrayIcon::activated,
+                     [this](QSystemTrayIcon::ActivationReason Reason) {
+                         const TTrayIconMessage Message = FImpl->Clicks.Message(Reason);
+                         if (Message == imNone) {
+                             return;
+                         }
+                         if (Message == FImpl->RestoreOn) {
+                             Guarded([this] { Restore(); });
+                         }
+                         if (Message == FImpl->PopupMenuOn) {
+                             Guarded([this] { ShowMenu(); });
+                         }
+                     });
+    LiveIcons.push_back(this);
+    // The tray sees the command before the application's own handling and lets it go on.
+    Application->OnSystemCommand = [](unsigned Command) {
+        for (TTrayIcon* Icon : std::vector<TTrayIcon*>(LiveIcons)) {
+            if (Command == SC_MINIMIZE && Icon->FImpl->Hide) {
+                Icon->Minimize();
+            } else if (Command == SC_RESTORE) {
+                Icon->Restore();
+            }
+        }
+    };
+}
+
+TTrayIcon::~TTrayIcon() {
+    LiveIcons.erase(std::find(LiveIcons.begin(), LiveIcons.end(), this));
+    if (LiveIcons.empty() && Application != nullptr) {
+        Application->OnSystemCommand = nullptr;
+    }
+}
+
+void TTrayIcon::SetVisible(bool Value) {
+    if (Value) {
+        // Without a tray a shown icon would vanish silently.
+        if (!TrayAvailableAnswer.value_or(QSystemTrayIcon::isSystemTrayAvailable())) {
+            throw Exception("Cannot Create System Shell Notification Icon");
+        }
+        FImpl->Icon.setIcon(ApplicationIcon());
+    }
+    FImpl->Icon.setVisible(Value);
+}
+
+bool TTrayIcon::Visible() const {
+    return FImpl->Icon.isVisible();
+}
+
+void TTrayIcon::SetPopupMenu(TPopupMenu* Value) {
+    FImpl->PopupMenu = Value;
+}
+
+void TTrayIcon::SetHide(bool Value) {
+    FImpl->Hide = Value;
+}
+
+void TTrayIcon::SetRestoreOn(TTrayIconMessage Value) {
+    FImpl->RestoreOn = Value;
+}
+
+void TTrayIcon::SetPopupMenuOn(TTrayIconMessage Value) {
+    FImpl->PopupMenuOn = Value;
+}
+
+void TTrayIcon::SetHint(const AnsiString& Value) {
+    FImpl->Icon.setToolTip(QString::fromStdString(Value));
+}
+
+void TTrayIcon::Minimize() {
+    Application->Minimize();
+}
+
+void TTrayIcon::Restore() {
+    Application->Restore();
+    Application->BringToFront();
+    if (OnRestore) {
+        OnRestore(this);
+    }
+}
+
+// Qt's menu takes the pointer and the keyboard itself, so no window needs to come to the
+// foreground first for a click elsewhere to close it.
+void TTrayIcon::ShowMenu() {
+    if (FImpl->PopupMenu != nullptr) {
+        const QPoint At = QCursor::pos();
+        FImpl->PopupMenu->Popup(At.x(), At.y());
+    }
+}

@@ -1,0 +1,153 @@
+// The tray icon: its refusal without a tray, the minimise and restore commands it takes
+// over, the clicks it reacts to, and its menu.
+#include "platform/qt/Application.h"
+#include "platform/qt/Menus.h"
+#include "platform/qt/Seams.h"
+#include "platform/qt/TrayIcon.h"
+#include "platform/qt/internal/TrayClicks.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The application's main form, made once for the whole test program.
+TForm* MainForm() {
+    static TForm* Form = [] {
+        TForm* Created = nullptr;
+        Application->CreateForm(Created);
+        Created->Show();
+        return Created;
+    }();
+    return Form;
+}
+
+class TrayIconTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        Seams::SetTrayAvailable(true);
+        Form = MainForm();
+        Icon = std::make_unique<TTrayIcon>(Form);
+        Icon->SetHide(true);
+        Icon->SetRestoreOn(imDoubleClick);
+        Icon->SetPopupMenuOn(imRightClickUp);
+        Icon->OnRestore = [this](TObject* Sender) {
+            Restores.push_back(Sender == Icon.get() && Form->Widget()->isVisible());
+        };
+        Icon->SetVisible(true);
+    }
+    void TearDown() override {
+        Icon.reset();
+        Application->Restore();
+        Seams::SetTrayAvailable(std::nullopt);
+    }
+
+    TForm* Form = nullptr;
+    std::unique_ptr<TTrayIcon> Icon;
+    // For each OnRestore: whether it came from the icon with the window shown again.
+    std::vector<bool> Restores;
+};
+
+TEST_F(TrayIconTest, WithoutATrayTheIconCannotBeShown) {
+    Seams::SetTrayAvailable(false);
+    TTrayIcon Lonely(nullptr);
+    try {
+        Lonely.SetVisible(true);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), "Cannot Create System Shell Notification Icon");
+    }
+    EXPECT_FALSE(Lonely.Visible());
+    EXPECT_TRUE(Icon->Visible());
+}
+
+TEST_F(TrayIconTest, MinimiseCommandsGoIntoTheTrayAndRestoreComesBack) {
+    Application->SystemCommand(SC_MINIMIZE);
+    EXPECT_TRUE(Application->Minimized());
+    EXPECT_FALSE(Form->Widget()->isVisible());
+    EXPECT_TRUE(Restores.empty());
+
+    Application->SystemCommand(SC_RESTORE);
+    EXPECT_FALSE(Application->Minimized());
+    EXPECT_EQ(Restores, std::vector<bool>{true});
+
+    // Through the form, as the program's own "minimise" button sends it.
+    Form->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(Form->Widget()->isVisible());
+    Icon->Restore();
+    EXPECT_EQ(Restores, (std::vector<bool>{true, true}));
+}
+
+TEST_F(TrayIconTest, ARemovedIconTakesNoMoreCommands) {
+    Icon.reset();
+    Application->SystemCommand(SC_MINIMIZE);
+    Application->SystemCommand(SC_RESTORE);
+    EXPECT_TRUE(Restores.empty());
+    EXPECT_TRUE(Form->Widget()->isVisible());
+}
+
+TEST(TrayClicksTest, OnlyADoubleClickAndTheContextRequestMeanSomething) {
+    struct Case {
+        std::vector<QSystemTrayIcon::ActivationReason> Reasons;
+        std::vector<TTrayIconMessage> Messages;
+    };
+    const std::vector<Case> Cases = {
+        // A double-click on an XEmbed tray: a click, then the double-click.
+        {{QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}, {imClick, imDoubleClick}},
+        // Two clicks in quick succession from a StatusNotifier host; a third starts anew.
+        {{QSystemTrayIcon::Trigger, QSystemTrayIcon::Trigger, QSystemTrayIcon::Trigger},
+         {imClick, imDoubleClick, imClick}},
+        {{QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick, QSystemTrayIcon::Trigger},
+         {imClick, imDoubleClick, imClick}},
+        {{QSystemTrayIcon::Context}, {imRightClickUp}},
+        {{QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Unknown}, {imNone, imNone}},
+    };
+    for (const Case& C : Cases) {
+        TrayClicks Clicks;
+        std::vector<TTrayIconMessage> Messages;
+        for (QSystemTrayIcon::ActivationReason Reason : C.Reasons) {
+            Messages.push_back(Clicks.Message(Reason));
+        }
+        EXPECT_EQ(Messages, C.Messages);
+    }
+
+    // Clicks further apart than the double-click time stay single clicks.
+    TrayClicks Slow;
+    EXPECT_EQ(Slow.Message(QSystemTrayIcon::Trigger), imClick);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    EXPECT_EQ(Slow.Message(QSystemTrayIcon::Trigger), imClick);
+}
+
+TEST_F(TrayIconTest, TheMenuOpensAtThePointerAndRunsTheChosenItem) {
+    TPopupMenu Menu(nullptr);
+    auto* Item = new TMenuItem(&Menu);
+    Item->SetCaption("Пункт");
+    int Clicks = 0;
+    Item->OnClick = [&](TObject*) { ++Clicks; };
+    Menu.Add(Item);
+    Icon->SetPopupMenu(&Menu);
+
+    QCursor::setPos(200, 150);
+    QPoint Shown;
+    QTimer::singleShot(50, [&] {
+        auto* Popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(Popup, nullptr);
+        Shown = Popup->pos();
+        Popup->actions().at(0)->trigger();
+        Popup->close();
+    });
+    Icon->ShowMenu();
+    EXPECT_EQ(Shown, QCursor::pos());
+    EXPECT_EQ(Clicks, 1);
+}
+
+} // namespace
