@@ -8,6 +8,8 @@
 #include "platform/qt/internal/Guard.h"
 #include "platform/qt/internal/TrayClicks.h"
 
+#include <QWidget>
+
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
@@ -88,7 +90,7 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_u
     // The tray sees the command before the application's own handling and lets it go on.
     Application->OnSystemCommand = [](unsigned Command) {
         for (TTrayIcon* Icon : std::vector<TTrayIcon*>(LiveIcons)) {
-            if (Command == SC_MINIMIZE && Icon->FImpl->Hide) {
+            if (Command == SC_MINIMIZE) {
                 Icon->Minimize();
             } else if (Command == SC_RESTORE) {
                 Icon->Restore();
@@ -139,8 +141,13 @@ void TTrayIcon::SetHint(const AnsiString& Value) {
     FImpl->Icon.setToolTip(QString::fromStdString(Value));
 }
 
+// The application iconifies its main window, which keeps its taskbar entry; hidden, the
+// window leaves the taskbar, and the application's restore shows it again.
 void TTrayIcon::Minimize() {
     Application->Minimize();
+    if (FImpl->Hide && Application->MainForm() != nullptr) {
+        Application->MainForm()->Widget()->hide();
+    }
 }
 
 void TTrayIcon::Restore() {
