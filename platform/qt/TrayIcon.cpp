@@ -8,11 +8,10 @@
 #include "platform/qt/internal/Guard.h"
 #include "platform/qt/internal/TrayClicks.h"
 
-#include <QWidget>
-
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
+#include <QWidget>
 
 #include <algorithm>
 #include <optional>
