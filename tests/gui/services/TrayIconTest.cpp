@@ -1,14 +1,13 @@
 // The tray icon: its refusal without a tray, the minimise and restore commands it takes
 // over, the clicks it reacts to, and its menu.
+#include "platform/qt/TrayIcon.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Menus.h"
 #include "platform/qt/Seams.h"
-#include "platform/qt/TrayIcon.h"
 #include "platform/qt/internal/TrayClicks.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -138,12 +137,12 @@ TEST_F(TrayIconTest, TheMenuOpensAtThePointerAndRunsTheChosenItem) {
 
     QCursor::setPos(200, 150);
     QPoint Shown;
-    QTimer::singleShot(50, [&] {
-        auto* Popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QTimer::singleShot(0, [&] {
+        QWidget* Popup = QApplication::activePopupWidget();
         ASSERT_NE(Popup, nullptr);
         Shown = Popup->pos();
-        Popup->actions().at(0)->trigger();
-        Popup->close();
+        QTest::keyClick(Popup, Qt::Key_Down);
+        QTest::keyClick(Popup, Qt::Key_Return);
     });
     Icon->ShowMenu();
     EXPECT_EQ(Shown, QCursor::pos());
