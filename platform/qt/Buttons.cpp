@@ -17,8 +17,7 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner, new QToolButto
     QToolButton* Button = ToolButtonOf(this);
     Button->setFocusPolicy(Qt::NoFocus);
     Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QObject::connect(Button, &QToolButton::clicked, Button,
-                     [this] { Guarded([this] { Click(); }); });
+    QObject::connect(Button, &QToolButton::clicked, Button, [this] { Click(); });
 }
 
 void TSpeedButton::SetFlat(bool Value) {
@@ -68,7 +67,7 @@ void TSpeedButton::Click() {
     // A user's click has toggled Qt's state already: show the group's.
     ShowDown();
     if (OnClick)
-        OnClick(this);
+        Guarded([this] { OnClick(this); });
 }
 
 std::vector<TSpeedButton*> TSpeedButton::GroupSiblings() const {

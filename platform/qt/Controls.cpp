@@ -403,8 +403,10 @@ void TWinControl::SetFocus() {
         FWidget->setFocus(Qt::OtherFocusReason);
 }
 
+// The focus within the control's window: the keyboard's focus while the
+// window is active, and where it returns when the window is activated.
 bool TWinControl::Focused() const {
-    return FWidget->hasFocus();
+    return FWidget->isVisible() && FWidget->window()->focusWidget() == FWidget;
 }
 
 int TWinControl::TabOrder() const {

@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -17,6 +16,22 @@ namespace {
 
 // The frame of a sizable window with a caption on the classic desktop.
 constexpr QSize ClassicFrame(8, 27);
+
+// Takes a form with it when it is deleted, which deleteLater does once the
+// current event is over.
+class FormRelease : public QObject {
+  public:
+    explicit FormRelease(QWidget* Window) : QObject(qApp), FWindow(Window) {}
+    ~FormRelease() override {
+        if (FWindow) {
+            if (TForm* Form = static_cast<FormWindow*>(FWindow.data())->Form())
+                DestroyForm(Form);
+        }
+    }
+
+  private:
+    QPointer<QWidget> FWindow;
+};
 
 } // namespace
 
@@ -218,24 +233,20 @@ void TForm::Close() {
         OnClose(this, Action);
     if (Action == caNone)
         return;
-    if (Application && Application->MainForm() == this)
+    if (Application && Application->MainForm() == this) {
+        // The loop ends after the current event; the window goes at once.
         Application->Terminate();
-    else if (Action == caHide)
         Hide();
-    else if (Action == caMinimize)
+    } else if (Action == caHide) {
+        Hide();
+    } else if (Action == caMinimize)
         Widget()->showMinimized();
     else
         Release();
 }
 
 void TForm::Release() {
-    QPointer<QWidget> Window = Widget();
-    QTimer::singleShot(0, qApp, [Window] {
-        if (Window) {
-            if (TForm* Form = static_cast<FormWindow*>(Window.data())->Form())
-                DestroyForm(Form);
-        }
-    });
+    (new FormRelease(Widget()))->deleteLater();
 }
 
 void TForm::Perform(unsigned Msg, std::uintptr_t WParam, std::intptr_t) {

@@ -53,8 +53,15 @@ void MemoEdit::insertFromMimeData(const QMimeData* Source) {
 }
 
 void MemoEdit::keyPressEvent(QKeyEvent* Event) {
+    const Qt::KeyboardModifiers Modifiers = Event->modifiers();
     const bool IsReturn = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
-    if (IsReturn && FMemo && !FMemo->FWantReturns && !(Event->modifiers() & Qt::ControlModifier)) {
+    // With Ctrl held a key types nothing; Qt would still type the character
+    // of a keypad key or of Ctrl+Alt.
+    const bool TypesUnderCtrl = (Modifiers & Qt::ControlModifier) &&
+                                (Modifiers & (Qt::KeypadModifier | Qt::AltModifier)) &&
+                                !Event->text().isEmpty() && Event->text().at(0).isPrint();
+    if (TypesUnderCtrl ||
+        (IsReturn && FMemo && !FMemo->FWantReturns && !(Modifiers & Qt::ControlModifier))) {
         Event->ignore();
         return;
     }

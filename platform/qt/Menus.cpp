@@ -14,7 +14,7 @@ void TMenuItem::SetCaption(const AnsiString& Value) {
 
 void TMenuItem::Click() {
     if (OnClick)
-        OnClick(this);
+        Guarded([this] { OnClick(this); });
 }
 
 struct TPopupMenu::Impl {
@@ -50,6 +50,6 @@ void TPopupMenu::Popup(int X, int Y) {
     const QAction* Chosen = Menu.exec(QPoint(X, Y));
     for (const auto& [Action, Item] : Actions) {
         if (Action == Chosen)
-            Guarded([Item = Item] { Item->Click(); });
+            Item->Click();
     }
 }

@@ -78,13 +78,12 @@ void TLabel::AdjustBounds() {
 
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new QPushButton) {
     auto* Button = static_cast<QPushButton*>(Widget());
-    QObject::connect(Button, &QPushButton::clicked, Button,
-                     [this] { Guarded([this] { Click(); }); });
+    QObject::connect(Button, &QPushButton::clicked, Button, [this] { Click(); });
 }
 
 void TButton::Click() {
     if (OnClick)
-        OnClick(this);
+        Guarded([this] { OnClick(this); });
 }
 
 void TButton::CaptionChanged() {

@@ -82,13 +82,13 @@ TEST_F(PlatformTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
     QTest::mouseClick(Button->Widget(), Qt::LeftButton);
     QTest::keyClick(Button->Widget(), Qt::Key_A);
     QTest::mouseClick(Label->Widget(), Qt::LeftButton);
-    EXPECT_EQ(Clicks, 2);
-    ASSERT_EQ(Boxes.size(), 4u);
+    Button->Click(); // as the user's click
+    EXPECT_EQ(Clicks, 3);
+    ASSERT_EQ(Boxes.size(), 5u);
     EXPECT_EQ(Boxes[1].Text, "Click failed.");
     EXPECT_EQ(Boxes[2].Text, "not a framework exception.");
     EXPECT_EQ(Boxes[3].Text, "Range check error.");
-    // Called by the program, Click passes the exception on.
-    EXPECT_THROW(Button->Click(), EInvalidOperation);
+    EXPECT_EQ(Boxes[4].Text, "Click failed.");
 }
 
 TEST_F(PlatformTest, ChosenMenuItemRunsItsHandlerGuarded) {
@@ -116,8 +116,9 @@ TEST_F(PlatformTest, ChosenMenuItemRunsItsHandlerGuarded) {
     EXPECT_EQ(Chosen, "Third");
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "Menu failed.");
-    EXPECT_THROW(Menu.Items(0)->Click(), Exception);
+    Menu.Items(0)->Click();
     EXPECT_EQ(Chosen, "ThirdFirst");
+    EXPECT_EQ(Boxes.size(), 2u);
 }
 
 TEST_F(PlatformTest, ClosingAFormThatIsNotTheMainOne) {
@@ -147,8 +148,7 @@ TEST_F(PlatformTest, AFormClosedWithCaFreeIsDestroyedAfterTheEvent) {
     Freed->Show();
     Freed->Close();
     EXPECT_TRUE(Window);
-    QCoreApplication::sendPostedEvents();
-    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Window);
     EXPECT_EQ(Log, "destroyed");
 }
@@ -259,6 +259,7 @@ TEST_F(PlatformTest, ClosingTheMainFormEndsTheMessageLoop) {
         Main->Widget()->close(); // the window system's request
     });
     Application->Run();
+    EXPECT_FALSE(Main->Widget()->isVisible());
     auto* Second = new TForm(Application);
     EXPECT_EQ(Application->MainForm(), Main);
     delete Main;

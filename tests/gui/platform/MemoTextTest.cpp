@@ -192,6 +192,10 @@ TEST_F(MemoTest, EditorOptions) {
     Memo->SetWantReturns(true);
     QTest::keyClick(Edit(), Qt::Key_Return);
     EXPECT_EQ(Memo->Lines()->GetText(), "\r\n");
+    QTest::keyClick(Edit(), Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(Edit(), Qt::Key_4, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(Edit(), Qt::Key_2, Qt::KeypadModifier);
+    EXPECT_EQ(Memo->Lines()->GetText(), "\r\n2");
 
     Memo->SetScrollBars(ssVertical);
     EXPECT_EQ(Edit()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
