@@ -80,8 +80,10 @@ ScreenRect FrameRect(WindowId Window) {
 }
 
 void MoveFrame(WindowId Window, int Left, int Top) {
+    // Gravity 1 (north-west) places the frame's corner; the window's own
+    // gravity may be static, which would place the client area's.
     RunChecked({"wmctrl", "-i", "-r", Id(Window), "-e",
-                "0," + std::to_string(Left) + "," + std::to_string(Top) + ",-1,-1"});
+                "1," + std::to_string(Left) + "," + std::to_string(Top) + ",-1,-1"});
 }
 
 std::optional<WindowId> ActiveWindow() {
