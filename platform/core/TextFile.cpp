@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -143,13 +144,10 @@ void WriteInPlace(Descriptor& fd, std::string_view bytes) {
 void ReplaceWhole(const AnsiString& fileName, const AnsiString& target, Descriptor& sibling,
                   const AnsiString& siblingName, const struct stat* old, std::string_view bytes) {
     if (old != nullptr) {
-        // The owner can only be kept where the system lets us (as root); the mode always.
-        if (::fchown(sibling.Get(), old->st_uid, old->st_gid) != 0) {
-            // the file becomes ours
-        }
-        if (::fchmod(sibling.Get(), old->st_mode & 07777) != 0) {
-            // the umask decided
-        }
+        // The owner can only be kept where the system lets us (as root); otherwise the new
+        // file is ours.
+        std::ignore = ::fchown(sibling.Get(), old->st_uid, old->st_gid);
+        std::ignore = ::fchmod(sibling.Get(), old->st_mode & 07777);
     }
     const bool written = WriteAll(sibling.Get(), bytes) && ::fsync(sibling.Get()) == 0;
     if (!sibling.Close() || !written) {

@@ -108,8 +108,13 @@ QStringList PartsOf(const AnsiString& Path) {
     return QString::fromUtf8(Path).split('\\', Qt::SkipEmptyParts);
 }
 
-[[noreturn]] void RaiseFor(const char* Format, const AnsiString& Name) {
-    throw ERegistryException(AnsiString(Format) + " '" + Name + "'");
+// The values of the open key; none when no key is open.
+std::unique_ptr<QSettings> ValuesOf(bool KeyOpen, HKEY Root, const AnsiString& Path) {
+    return KeyOpen ? Key(Root, PartsOf(Path)).Store() : nullptr;
+}
+
+[[noreturn]] void RaiseFor(const char* Failure, const AnsiString& Name) {
+    throw ERegistryException(AnsiString(Failure) + " '" + Name + "'");
 }
 
 } // namespace
@@ -142,8 +147,7 @@ void TRegistry::CloseKey() {
 }
 
 AnsiString TRegistry::ReadString(const AnsiString& Name) {
-    const std::unique_ptr<QSettings> Store =
-        FKeyOpen ? Key(FRootKey, PartsOf(FCurrentPath)).Store() : nullptr;
+    const std::unique_ptr<QSettings> Store = ValuesOf(FKeyOpen, FRootKey, FCurrentPath);
     if (!Store) {
         return {};
     }
@@ -163,8 +167,7 @@ AnsiString TRegistry::ReadString(const AnsiString& Name) {
 }
 
 void TRegistry::WriteString(const AnsiString& Name, const AnsiString& Value) {
-    const std::unique_ptr<QSettings> Store =
-        FKeyOpen ? Key(FRootKey, PartsOf(FCurrentPath)).Store() : nullptr;
+    const std::unique_ptr<QSettings> Store = ValuesOf(FKeyOpen, FRootKey, FCurrentPath);
     if (!Store) {
         RaiseFor("Failed to set data for", Name);
     }
