@@ -17,7 +17,7 @@ struct Command {
 const Command Commands[] = {
     {"SwapLayouts", &TFMain::Eng, &TFMain::N1, Qt::Key_1, u"ghbdtn руддщ", u"привет hello"},
     {"RusLayoutToEng", &TFMain::SpeedButton9, &TFMain::Eng1, Qt::Key_2, u"Руддщб цщкдв!",
-     u"Hello? world!"},
+     u"Hello, world!"},
     {"EngLayoutToRus", &TFMain::SpeedButton10, &TFMain::Eng2, Qt::Key_3, u"Ghbdtn? vbh!",
      u"Привет, мир!"},
     {"SwapCase", &TFMain::Zagl, &TFMain::N2, Qt::Key_4, u"кОЛЯ hELLO 123", u"Коля Hello 123"},
@@ -70,15 +70,17 @@ TEST_P(CommandTest, ConvertsTheClipboardAndLeavesTheEditorAlone) {
     EXPECT_EQ(Form->Memo2->Lines()->GetText(), "");
 }
 
+std::string CommandTestName(const testing::TestParamInfo<CommandTest::ParamType>& Info) {
+    static const char* const Triggers[] = {"Button", "MenuItem", "Shortcut"};
+    return std::string(std::get<0>(Info.param).Name) +
+           Triggers[static_cast<int>(std::get<1>(Info.param))];
+}
+
 INSTANTIATE_TEST_SUITE_P(AllTriggers, CommandTest,
                          testing::Combine(testing::ValuesIn(Commands),
                                           testing::Values(Trigger::Button, Trigger::MenuItem,
                                                           Trigger::Shortcut)),
-                         [](const auto& Info) {
-                             static const char* Triggers[] = {"Button", "MenuItem", "Shortcut"};
-                             return std::string(std::get<0>(Info.param).Name) +
-                                    Triggers[static_cast<int>(std::get<1>(Info.param))];
-                         });
+                         CommandTestName);
 
 TEST_F(MainWindowTest, EmptyEditorGivesEmptyStateWithoutError) {
     SourceText = "old";
@@ -101,7 +103,7 @@ TEST_F(MainWindowTest, ClipboardWithoutTextKeepsItsContent) {
 
     QGuiApplication::clipboard()->clear();
     Form->TransClick(nullptr);
-    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -135,7 +137,7 @@ TEST_F(MainWindowTest, UnchangedResultStillReplacesTheTextAndDropsTheSelection) 
 TEST_F(MainWindowTest, RefusedResultIsReportedAndLosesNothing) {
     Seams::SetMemoCapacity(12);
     SetEditorText(u"да нет");
-    Form->RusClick(nullptr);
+    UserClick(Form->Rus);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "Text exceeds memo capacity.");
     EXPECT_TRUE(Boxes[0].ErrorIcon);
@@ -145,7 +147,7 @@ TEST_F(MainWindowTest, RefusedResultIsReportedAndLosesNothing) {
     Boxes.clear();
     Form->RadioButton2->SetChecked(true);
     SetClipboardBytes(Cp1251(u"да нет"));
-    Form->RusClick(nullptr);
+    UserClick(Form->Rus);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(ClipboardBytes(), Cp1251(u"да нет"));
     EXPECT_EQ(Form->Memo2->Lines()->GetText(), "");
@@ -156,7 +158,7 @@ TEST_F(MainWindowTest, ShortcutsRunWithShiftOrAltHeld) {
     PressKey(Form->Memo1, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(EditorText(), Cp1251(u"Привет"));
     PressKey(Form->Memo1, Qt::Key_4, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(EditorText(), Cp1251(u"пРИВЕТ"));
+    EXPECT_EQ(ResultText, Cp1251(u"пРИВЕТ"));
 }
 
 TEST_F(MainWindowTest, KeypadDigitsOtherDigitsAndPlainDigitsRunNothing) {

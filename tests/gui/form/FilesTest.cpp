@@ -24,7 +24,7 @@ TEST_F(FilesTest, LoadShowsTheBytesWithNormalisedLineBreaksAndThePath) {
     const AnsiString Path = PathOf("текст.txt");
     WriteFile(Path, AnsiString("a\nb\rc\r\n\n\rd\0tail", 14));
     DialogAnswers.push_back(Path);
-    Form->Load->Click();
+    UserClick(Form->Load);
     EXPECT_EQ(EditorText(), "a\r\nb\r\nc\r\n\r\n\r\nd");
     EXPECT_EQ(CurrentFileName, Path);
     EXPECT_EQ(Form->Caption(), "Tesvar v1.06  " + Path);
@@ -33,7 +33,7 @@ TEST_F(FilesTest, LoadShowsTheBytesWithNormalisedLineBreaksAndThePath) {
 TEST_F(FilesTest, CancelledLoadChangesNothing) {
     SetEditorText(u"остаётся");
     DialogAnswers.push_back(std::nullopt);
-    Form->Load->Click();
+    UserClick(Form->Load);
     EXPECT_EQ(EditorText(), Cp1251(u"остаётся"));
     EXPECT_EQ(Form->Caption(), "Tesvar v1.06");
 }
@@ -42,7 +42,7 @@ TEST_F(FilesTest, FailedLoadLeavesAnEmptyEditorAndTheOldCaption) {
     SetEditorText(u"было");
     const AnsiString Missing = PathOf("missing.txt");
     DialogAnswers.push_back(Missing);
-    Form->Load->Click();
+    UserClick(Form->Load);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "Cannot open file " + Missing + ".");
     EXPECT_EQ(EditorText(), "");
@@ -50,7 +50,7 @@ TEST_F(FilesTest, FailedLoadLeavesAnEmptyEditorAndTheOldCaption) {
     EXPECT_EQ(Form->Caption(), "Tesvar v1.06");
 
     DialogAnswers.push_back(std::nullopt);
-    Form->Save->Click();
+    UserClick(Form->Save);
     EXPECT_EQ(Form->Caption(), "Tesvar v1.06  " + Missing);
 }
 
@@ -60,20 +60,20 @@ TEST_F(FilesTest, SaveWritesTheEditorBytesExactly) {
     Form->SpeedButton2Click(nullptr); // DOS bytes are saved as they are
     const AnsiString Dos = EditorText();
     DialogAnswers.push_back(Path);
-    Form->Save->Click();
+    UserClick(Form->Save);
     EXPECT_EQ(ReadFile(Path), Dos);
     EXPECT_EQ(CurrentFileName, Path);
     EXPECT_EQ(Form->Caption(), "Tesvar v1.06  " + Path);
 
     Form->Memo1->Clear();
     DialogAnswers.push_back(Path);
-    Form->Save->Click();
+    UserClick(Form->Save);
     EXPECT_EQ(ReadFile(Path), "");
 }
 
 TEST_F(FilesTest, CancelledSaveAfterStartShowsTheCaptionBase) {
     DialogAnswers.push_back(std::nullopt);
-    Form->Save->Click();
+    UserClick(Form->Save);
     EXPECT_EQ(Form->Caption(), "Tesvar v1.06  ");
 }
 
@@ -81,11 +81,11 @@ TEST_F(FilesTest, FailedSaveKeepsTheNameAndTheCaption) {
     const AnsiString Loaded = PathOf("loaded.txt");
     WriteFile(Loaded, "x");
     DialogAnswers.push_back(Loaded);
-    Form->Load->Click();
+    UserClick(Form->Load);
 
     const AnsiString Impossible = PathOf("no-such-folder/out.txt");
     DialogAnswers.push_back(Impossible);
-    Form->Save->Click();
+    UserClick(Form->Save);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "Cannot create file " + Impossible + ".");
     EXPECT_EQ(CurrentFileName, Loaded);
@@ -96,8 +96,8 @@ TEST_F(FilesTest, ClearEmptiesTheEditorAndTheName) {
     const AnsiString Path = PathOf("a.txt");
     WriteFile(Path, "abc");
     DialogAnswers.push_back(Path);
-    Form->Load->Click();
-    Form->Clear->Click();
+    UserClick(Form->Load);
+    UserClick(Form->Clear);
     EXPECT_EQ(EditorText(), "");
     EXPECT_EQ(CurrentFileName, "");
     EXPECT_EQ(Form->Caption(), "Tesvar v1.06  ");

@@ -51,6 +51,13 @@ TEST_F(MainWindowTest, RealPressOnTheLabelReachesTheHandlerWithItsModifiers) {
     EXPECT_EQ(Boxes[1].Text, Rebuke);
 }
 
+// Closes an About window and waits until it is gone.
+void CloseAbout(TFOprog* Window) {
+    QPointer<QWidget> Widget = Window->Widget();
+    Window->Close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Widget.isNull(); }));
+}
+
 int OpenAboutWindows() {
     int Count = 0;
     for (QWidget* Window : QApplication::topLevelWidgets())
@@ -67,11 +74,9 @@ TEST_F(MainWindowTest, EveryAboutRequestOpensOneMoreWindowAndClosingFreesIt) {
 
     QPointer<QWidget> FirstWidget = First->Widget();
     First->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(FirstWidget.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FirstWidget.isNull(); }));
     EXPECT_EQ(OpenAboutWindows(), 1);
-    FOprog->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseAbout(FOprog);
     EXPECT_EQ(OpenAboutWindows(), 0);
 }
 
@@ -84,7 +89,7 @@ TEST_F(MainWindowTest, HomePageLineOpensTheBrowserWithAHandPointer) {
     ASSERT_EQ(ShellRequests.size(), 1u);
     EXPECT_EQ(ShellRequests[0].Operation, "open");
     EXPECT_EQ(ShellRequests[0].File, "http://tesvar.example.org");
-    FOprog->Close();
+    CloseAbout(FOprog);
 }
 
 } // namespace

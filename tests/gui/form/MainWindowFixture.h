@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -64,14 +65,15 @@ class MainWindowTest : public testing::Test {
         Seams::SetTrayAvailable(true);
         QGuiApplication::clipboard()->clear();
 
-        Form = new TFMain(Application);
-        Form->DoCreate();
+        Application->CreateForm(FMain);
+        Form = FMain;
         Form->Show();
     }
 
     void TearDown() override {
         Form->DoDestroy();
         delete Form;
+        FMain = nullptr;
         Seams::SetMemoCapacity(0);
         Seams::SetTrayAvailable(std::nullopt);
         Seams::SetShellHandler(nullptr);
@@ -85,6 +87,17 @@ class MainWindowTest : public testing::Test {
         Form->Memo1->Lines()->SetText(Cp1251(Text));
     }
     AnsiString EditorText() const { return Form->Memo1->Lines()->GetText(); }
+
+    // Focus moves only within the active window.
+    void Activate() {
+        Form->Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Widget()));
+    }
+
+    // A click as the user makes it: errors go to the error box.
+    static void UserClick(TControl* Control) {
+        QTest::mouseClick(Control->Widget(), Qt::LeftButton);
+    }
 
     // Ctrl (and more) with a key, delivered to a focusable control.
     void PressKey(TControl* Target, Qt::Key Key, Qt::KeyboardModifiers Modifiers) {

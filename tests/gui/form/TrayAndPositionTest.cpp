@@ -105,10 +105,11 @@ TEST_F(PositionTest, StoreThatCannotBeWrittenIsReportedAtStartAndEnd) {
 
     TFMain* Window = Start();
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, "Failed to set data for 'Left'.");
+    // The apostrophe sorts before the full stop: none is added.
+    EXPECT_EQ(Boxes[0].Text, "Failed to set data for 'Left'");
     End(Window);
     ASSERT_EQ(Boxes.size(), 2u);
-    EXPECT_EQ(Boxes[1].Text, "Failed to set data for 'Top'.");
+    EXPECT_EQ(Boxes[1].Text, "Failed to set data for 'Top'");
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, StoreDir.path());
 }
 

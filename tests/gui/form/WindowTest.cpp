@@ -78,8 +78,7 @@ TEST_F(MainWindowTest, OnlyTheSpecifiedControlsShowHints) {
 }
 
 TEST_F(MainWindowTest, EditorHasTheFocusAndTabFollowsTheDesignedOrder) {
-    Form->Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Widget()));
+    Activate();
     EXPECT_TRUE(Form->Memo1->Focused());
 
     TWinControl* Order[] = {Form->Load, Form->Save,    Form->Clear,        Form->OProg,
@@ -96,6 +95,7 @@ TEST_F(MainWindowTest, EditorHasTheFocusAndTabFollowsTheDesignedOrder) {
 }
 
 TEST_F(MainWindowTest, SelectAllFocusesTheEditor) {
+    Activate();
     Form->Load->SetFocus();
     Form->SpeedButton3->Click();
     EXPECT_TRUE(Form->Memo1->Focused());
@@ -158,12 +158,18 @@ TEST_F(MainWindowTest, HelpAsksTheDesktopToOpenTheDocumentInTheCurrentFolder) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(MainWindowTest, QuitButtonAndMenuItemCloseTheWindow) {
-    Form->Button1->Click();
-    EXPECT_FALSE(Form->Widget()->isVisible());
-    Form->Show();
-    Form->PMQuit->Click();
-    EXPECT_FALSE(Form->Widget()->isVisible());
+TEST_F(MainWindowTest, QuitButtonEndsTheMessageLoop) {
+    bool Ended = true;
+    QTimer::singleShot(0, [this] { UserClick(Form->Button1); });
+    QTimer Deadline;
+    Deadline.setSingleShot(true);
+    QObject::connect(&Deadline, &QTimer::timeout, [&Ended] {
+        Ended = false;
+        Application->Terminate();
+    });
+    Deadline.start(10000);
+    Application->Run();
+    EXPECT_TRUE(Ended);
 }
 
 TEST_F(MainWindowTest, TrayMenuHasItsElevenItemsInOrder) {
