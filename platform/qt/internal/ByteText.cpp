@@ -20,6 +20,10 @@ const EncodeTable& EncodeTableOf(CodePage Page) {
     return Page == CodePage::Ansi1251 ? Ansi : Oem;
 }
 
+const codepage_tables::CharTable& DecodeTableOf(CodePage Page) {
+    return Page == CodePage::Ansi1251 ? codepage_tables::Cp1251 : codepage_tables::Cp866;
+}
+
 bool IsSurrogatePair(QStringView Text, qsizetype At) {
     return Text[At].isHighSurrogate() && At + 1 < Text.size() && Text[At + 1].isLowSurrogate();
 }
@@ -45,14 +49,16 @@ AnsiString Encode(CodePage Page, QStringView Text, bool ParagraphsAsCrLf) {
 } // namespace
 
 QString DecodeBytes(CodePage Page, std::string_view Bytes) {
+    const codepage_tables::CharTable& Table = DecodeTableOf(Page);
     QString Text(static_cast<qsizetype>(Bytes.size()), Qt::Uninitialized);
     QChar* Out = Text.data();
     for (const char Byte : Bytes)
-        *Out++ = QChar(ByteToUnicode(Page, static_cast<unsigned char>(Byte)));
+        *Out++ = QChar(Table[static_cast<unsigned char>(Byte)]);
     return Text;
 }
 
 QString DecodeLines(CodePage Page, std::string_view Bytes) {
+    const codepage_tables::CharTable& Table = DecodeTableOf(Page);
     QString Text(static_cast<qsizetype>(Bytes.size()), Qt::Uninitialized);
     QChar* const Start = Text.data();
     QChar* Out = Start;
@@ -62,7 +68,7 @@ QString DecodeLines(CodePage Page, std::string_view Bytes) {
             *Out++ = QChar(QChar::ParagraphSeparator);
             ++I;
         } else {
-            *Out++ = QChar(ByteToUnicode(Page, Byte));
+            *Out++ = QChar(Table[Byte]);
         }
     }
     Text.truncate(Out - Start);
@@ -81,18 +87,17 @@ AnsiString NormaliseLineBreaks(std::string_view Bytes) {
     Bytes = Bytes.substr(0, Bytes.find('\0'));
     AnsiString Result;
     Result.reserve(Bytes.size());
-    std::size_t From = 0;
-    while (From < Bytes.size()) {
-        const std::size_t Break = Bytes.find_first_of("\r\n", From);
-        if (Break == std::string_view::npos) {
-            Result.append(Bytes.substr(From));
-            break;
-        }
-        Result.append(Bytes.substr(From, Break - From));
+    std::size_t Copied = 0;
+    for (std::size_t I = 0; I < Bytes.size(); ++I) {
+        const char Byte = Bytes[I];
+        if (Byte != '\r' && Byte != '\n')
+            continue;
+        Result.append(Bytes.data() + Copied, I - Copied);
         Result += "\r\n";
-        From = Break + 1;
-        if (Bytes[Break] == '\r' && From < Bytes.size() && Bytes[From] == '\n')
-            ++From;
+        if (Byte == '\r' && I + 1 < Bytes.size() && Bytes[I + 1] == '\n')
+            ++I;
+        Copied = I + 1;
     }
+    Result.append(Bytes.data() + Copied, Bytes.size() - Copied);
     return Result;
 }
