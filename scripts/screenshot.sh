@@ -54,6 +54,8 @@ xdotool type --delay 30 'ghbdtn vbh'
 xdotool key ctrl+1
 wait_for editor_holds 'привет мир'
 xdotool key ctrl+End
+# The pointer off the window, so that no button shows its hover look.
+xdotool mousemove 1023 767
 
 # The frame is the client area widened by _NET_FRAME_EXTENTS (left, right, top, bottom).
 geometry=$(xwininfo -id "$window")
