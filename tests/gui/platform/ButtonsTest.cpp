@@ -7,8 +7,6 @@
 #include "platform/qt/StdCtrls.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QRadioButton>
 
 #include <string>
 
