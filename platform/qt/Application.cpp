@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QPointer>
 
 TApplication* Application = nullptr;
@@ -66,7 +67,14 @@ TApplication::~TApplication() {
 }
 
 // The Qt application exists from the constructor on; nothing is left to prepare.
-void TApplication::Initialize() {}
+// The program's own icon, in every size drawn: its windows and the tray show it.
+void TApplication::Initialize() {
+    QIcon Icon;
+    for (const char* File : {":/icons/tesvar.png", ":/icons/tesvar-48.png", ":/icons/tesvar-64.png",
+                             ":/icons/tesvar-128.png"})
+        Icon.addFile(File);
+    QApplication::setWindowIcon(Icon);
+}
 
 void TApplication::AddForm(TForm* Form) {
     if (!FMainForm)

@@ -1,6 +1,5 @@
 #include "platform/qt/ExtCtrls.h"
 
-#include <QGroupBox>
 #include <QPainter>
 #include <QWidget>
 #include <qdrawutil.h>
@@ -110,10 +109,36 @@ void TBevel::SetStyle(TBevelCut Value) {
     Widget()->update();
 }
 
-TRadioGroup::TRadioGroup(TComponent* AOwner) : TWinControl(AOwner, new QGroupBox) {
+namespace {
+
+// A group frame drawn as the classic one: an etched line whose top runs through
+// the middle of the caption, so that controls laid over it sit inside the frame.
+class GroupFrameWidget : public QWidget {
+  public:
+    QString Title;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter Painter(this);
+        const QFontMetrics Metrics = fontMetrics();
+        const int LineTop = Metrics.height() / 2;
+        qDrawShadeRect(&Painter, QRect(0, LineTop, width(), height() - LineTop), palette(), true);
+        if (Title.isEmpty())
+            return;
+        const QRect TitleArea(8, 0, Metrics.horizontalAdvance(Title) + 4, Metrics.height());
+        Painter.fillRect(TitleArea, palette().color(QPalette::Window));
+        Painter.setPen(palette().color(QPalette::WindowText));
+        Painter.drawText(TitleArea, Qt::AlignCenter, Title);
+    }
+};
+
+} // namespace
+
+TRadioGroup::TRadioGroup(TComponent* AOwner) : TWinControl(AOwner, new GroupFrameWidget) {
     SetTabStop(false);
 }
 
 void TRadioGroup::CaptionChanged() {
-    static_cast<QGroupBox*>(Widget())->setTitle(QString::fromUtf8(Caption()));
+    static_cast<GroupFrameWidget*>(Widget())->Title = QString::fromUtf8(Caption());
+    Widget()->update();
 }

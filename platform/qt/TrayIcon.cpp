@@ -25,18 +25,6 @@ std::optional<bool> TrayAvailableAnswer;
 // reaches each of them.
 std::vector<TTrayIcon*> LiveIcons;
 
-// The program's own icon, in every size drawn.
-QIcon ApplicationIcon() {
-    QIcon Icon = QApplication::windowIcon();
-    if (Icon.isNull()) {
-        for (const char* File : {":/icons/tesvar.png", ":/icons/tesvar-48.png",
-                                 ":/icons/tesvar-64.png", ":/icons/tesvar-128.png"}) {
-            Icon.addFile(File);
-        }
-    }
-    return Icon;
-}
-
 } // namespace
 
 void Seams::SetTrayAvailable(std::optional<bool> Available) {
@@ -111,7 +99,7 @@ void TTrayIcon::SetVisible(bool Value) {
         if (!TrayAvailableAnswer.value_or(QSystemTrayIcon::isSystemTrayAvailable())) {
             throw Exception("Cannot Create System Shell Notification Icon");
         }
-        FImpl->Icon.setIcon(ApplicationIcon());
+        FImpl->Icon.setIcon(QApplication::windowIcon());
     }
     FImpl->Icon.setVisible(Value);
 }
