@@ -4,22 +4,26 @@
 #include "form/EditorText.h"
 #include "form/Form.h"
 
+namespace {
+
+// Fills the working state with a target's whole text and runs one conversion.
+void Convert(const AnsiString& Text, void (*Conversion)()) {
+    SourceLength = static_cast<std::int32_t>(Text.size());
+    SourceText = Text;
+    ResultText.clear();
+    Conversion();
+}
+
+} // namespace
+
 void TFMain::RunConversion(void (*Conversion)()) {
     if (RadioButton1->Checked()) {
-        const AnsiString Text = Memo1->Lines()->GetText();
-        SourceLength = static_cast<std::int32_t>(Text.size());
-        SourceText = Text;
-        ResultText.clear();
-        Conversion();
+        Convert(Memo1->Lines()->GetText(), Conversion);
         Memo1->Clear();
         WriteResultOrRestore(Memo1, ResultText, SourceText);
     } else {
         Memo2->PasteFromClipboard();
-        const AnsiString Text = Memo2->Lines()->GetText();
-        SourceLength = static_cast<std::int32_t>(Text.size());
-        SourceText = Text;
-        ResultText.clear();
-        Conversion();
+        Convert(Memo2->Lines()->GetText(), Conversion);
         Memo2->Clear();
         Memo2->Lines()->SetText(ResultText);
         Memo2->SelectAll();

@@ -67,7 +67,13 @@ TEST_P(IndicatorTest, FollowsTheStateTable) {
     EXPECT_EQ(Form->Memo1->Font()->Charset(), T.Charset < 0 ? CharsetBefore : T.Charset);
 }
 
-INSTANTIATE_TEST_SUITE_P(StateTable, IndicatorTest, testing::ValuesIn(Table));
+std::string TransitionName(const testing::TestParamInfo<Transition>& Info) {
+    static const char* const Events[] = {"ClickDos", "ClickWin", "DosToWin", "WinToDos"};
+    return std::string(Info.param.StartDos ? "FromDos" : "FromWin") +
+           Events[static_cast<int>(Info.param.What)];
+}
+
+INSTANTIATE_TEST_SUITE_P(StateTable, IndicatorTest, testing::ValuesIn(Table), TransitionName);
 
 TEST_F(MainWindowTest, IndicatorStartsAtWinWithTheDefaultCharset) {
     EXPECT_TRUE(Form->CkWin->Down());
