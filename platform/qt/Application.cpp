@@ -123,7 +123,7 @@ void TApplication::HandleException() {
 
 // The main window is iconified (its taskbar entry stays, so it can come
 // back even without a tray); the other windows are hidden.
-void TApplication::Minimize() {
+void TApplication::Minimize(bool HideTaskbarEntry) {
     if (FMinimized)
         return;
     FMinimized = true;
@@ -134,7 +134,7 @@ void TApplication::Minimize() {
         if (!Window->isVisible())
             continue;
         FImpl->MinimizedWindows.emplace_back(Window);
-        if (Form == FMainForm)
+        if (Form == FMainForm && !HideTaskbarEntry)
             Window->setWindowState(Window->windowState() | Qt::WindowMinimized);
         else
             Window->hide();

@@ -42,8 +42,10 @@ class TApplication : public TComponent {
     // Shows the exception being handled (used around every event handler).
     void HandleException();
 
-    // Minimises the whole application (its windows hidden) or restores it.
-    void Minimize();
+    // Minimises the whole application: its windows are hidden, the main window
+    // iconified so that its taskbar entry stays, or hidden too with
+    // HideTaskbarEntry (the tray keeps the way back). Restore shows them again.
+    void Minimize(bool HideTaskbarEntry = false);
     void Restore();
     bool Minimized() const { return FMinimized; }
     // Makes the main window the foreground window.

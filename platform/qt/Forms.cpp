@@ -64,8 +64,9 @@ void FormWindow::closeEvent(QCloseEvent* Event) {
 // minimise or restore command of the application, as the taskbar's are.
 void FormWindow::changeEvent(QEvent* Event) {
     QWidget::changeEvent(Event);
+    // A hidden window's state changes are the window manager withdrawing it, not the user.
     if (Event->type() != QEvent::WindowStateChange || !FForm || !Application ||
-        Application->MainForm() != FForm)
+        Application->MainForm() != FForm || !isVisible())
         return;
     const bool WasMinimized =
         static_cast<QWindowStateChangeEvent*>(Event)->oldState() & Qt::WindowMinimized;

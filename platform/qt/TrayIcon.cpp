@@ -128,13 +128,10 @@ void TTrayIcon::SetHint(const AnsiString& Value) {
     FImpl->Icon.setToolTip(QString::fromStdString(Value));
 }
 
-// The application iconifies its main window, which keeps its taskbar entry; hidden, the
-// window leaves the taskbar, and the application's restore shows it again.
+// The main window is hidden rather than iconified: withdrawn while an iconify is still
+// pending, the window manager would report it restored.
 void TTrayIcon::Minimize() {
-    Application->Minimize();
-    if (FImpl->Hide && Application->MainForm() != nullptr) {
-        Application->MainForm()->Widget()->hide();
-    }
+    Application->Minimize(FImpl->Hide);
 }
 
 void TTrayIcon::Restore() {
