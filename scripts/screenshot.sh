@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes the README's picture of the main window, docs/main-window.png: builds
-# the program if needed, starts it on a virtual desktop with a settings store
+# Takes the README's picture of the main window, docs/main-window.png: brings
+# the program's build up to date, starts it on a virtual desktop with a settings store
 # of its own, types a word in the wrong layout, repairs it with Ctrl+1 and
 # photographs the window with its frame.
 #   scripts/screenshot.sh [OUTPUT.png]
@@ -10,10 +10,8 @@ root=$PWD
 output=$(realpath -m "${1:-docs/main-window.png}")
 program=$root/build/app/Tesvar
 
-if [ ! -x "$program" ]; then
-    cmake -S . -B build -G Ninja >/dev/null
-    cmake --build build -j "$(nproc)" --target Tesvar
-fi
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja >/dev/null
+cmake --build build -j "$(nproc)" --target Tesvar
 
 scratch=$(mktemp -d)
 eval "$(scripts/virtual-desktop.sh start --dir "$scratch/desktop")"
