@@ -29,10 +29,11 @@ bool DispatchKeyDown(QWidget* Receiver, const QKeyEvent& Event) {
     return Key == 0 || !Alive;
 }
 
-// Mouse positions are in the control's client area.
+// Mouse positions are in the control's client area; the receiver is the control's widget or
+// one inside it (an editor's text area).
 QPoint ClientPoint(const TControl* Control, QWidget* Receiver, const QMouseEvent& Event) {
     QWidget* Widget = Control->Widget();
-    return Widget->mapFrom(Receiver, Event.position().toPoint()) - Widget->contentsRect().topLeft();
+    return Receiver->mapTo(Widget, Event.position().toPoint()) - Widget->contentsRect().topLeft();
 }
 
 bool ToMouseButton(Qt::MouseButton Button, TMouseButton& Result) {
@@ -73,7 +74,7 @@ bool DispatchMouse(QWidget* Receiver, const QMouseEvent& Event) {
         QWidget* Widget = Control->Widget();
         const bool Clicked =
             PressedControl == Widget &&
-            Widget->rect().contains(Widget->mapFrom(Receiver, Event.position().toPoint()));
+            Widget->rect().contains(Receiver->mapTo(Widget, Event.position().toPoint()));
         PressedControl = nullptr;
         // Buttons click on their own.
         if (Clicked && Control->OnClick && !qobject_cast<QAbstractButton*>(Widget))

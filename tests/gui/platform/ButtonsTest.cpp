@@ -7,6 +7,8 @@
 #include "platform/qt/StdCtrls.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 
 #include <string>
 
@@ -204,6 +206,29 @@ TEST_F(PlatformTest, LabelMouseDownCarriesButtonShiftAndPlace) {
 
     Label->SetCursor(crHandPoint);
     EXPECT_EQ(Label->Widget()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// The editor's viewport and scroll bar are Qt's inner widgets, not controls:
+// the mouse there is the editor's, in its client coordinates.
+TEST_F(PlatformTest, MouseOnAnEditorsInnerWidgetsReachesTheEditor) {
+    auto* Memo = Make<TMemo>(Form.get(), 10, 10, 200, 100);
+    Memo->SetScrollBars(ssVertical);
+    std::vector<QPoint> Presses;
+    int Clicks = 0;
+    Memo->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int X, int Y) {
+        Presses.emplace_back(X, Y);
+    };
+    Memo->OnClick = [&](TObject*) { ++Clicks; };
+    Form->Show();
+    auto* Edit = static_cast<QAbstractScrollArea*>(Memo->Widget());
+
+    QTest::mouseMove(Edit->viewport(), QPoint(30, 20));
+    QTest::mouseClick(Edit->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    QTest::mouseClick(Edit->verticalScrollBar(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 40));
+    ASSERT_EQ(Presses.size(), 2u);
+    const QPoint ViewportAt = Edit->viewport()->geometry().topLeft();
+    EXPECT_EQ(Presses[0], ViewportAt + QPoint(5, 6) - Edit->contentsRect().topLeft());
+    EXPECT_EQ(Clicks, 2);
 }
 
 } // namespace
