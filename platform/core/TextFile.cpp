@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
-#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -139,16 +138,17 @@ void WriteInPlace(Descriptor& fd, std::string_view bytes) {
     }
 }
 
+// A new file takes the old one's place unnoticed only with the old one's owner and group (which
+// the system lets us give it as root or as the owner) and when the old one has no other name.
+bool TakesPlaceOf(int sibling, const struct stat& old) {
+    return old.st_nlink == 1 && ::fchown(sibling, old.st_uid, old.st_gid) == 0 &&
+           ::fchmod(sibling, old.st_mode & 07777) == 0;
+}
+
 // Writes the new content beside the target and moves it over the target only when it is
 // complete, so that a full disk leaves the old file as it was.
 void ReplaceWhole(const AnsiString& fileName, const AnsiString& target, Descriptor& sibling,
-                  const AnsiString& siblingName, const struct stat* old, std::string_view bytes) {
-    if (old != nullptr) {
-        // The owner can only be kept where the system lets us (as root); otherwise the new
-        // file is ours.
-        std::ignore = ::fchown(sibling.Get(), old->st_uid, old->st_gid);
-        std::ignore = ::fchmod(sibling.Get(), old->st_mode & 07777);
-    }
+                  const AnsiString& siblingName, std::string_view bytes) {
     const bool written = WriteAll(sibling.Get(), bytes) && ::fsync(sibling.Get()) == 0;
     if (!sibling.Close() || !written) {
         ::unlink(siblingName.c_str());
@@ -219,13 +219,16 @@ void WriteTextFile(const AnsiString& fileName, std::string_view bytes) {
     AnsiString siblingName;
     Descriptor sibling(CreateSibling(target, exists ? old.st_mode & 0666 : 0666, siblingName));
     if (sibling.Valid()) {
-        ReplaceWhole(fileName, target, sibling, siblingName, exists ? &old : nullptr, bytes);
-        return;
-    }
-    if (errno != EACCES && errno != EPERM && errno != EROFS) {
+        if (!exists || TakesPlaceOf(sibling.Get(), old)) {
+            ReplaceWhole(fileName, target, sibling, siblingName, bytes);
+            return;
+        }
+        sibling.Close();
+        ::unlink(siblingName.c_str());
+    } else if (errno != EACCES && errno != EPERM && errno != EROFS) {
         RaiseCreateError(fileName);
     }
-    // A write-protected folder: the file itself is all that can be written.
+    // A write-protected folder, or a file that must stay the same file: it is written itself.
     Descriptor inPlace(
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
     if (!inPlace.Valid()) {

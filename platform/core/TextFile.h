@@ -16,8 +16,9 @@ AnsiString ReadTextFile(const AnsiString& fileName, std::size_t maxBytes);
 
 // Writes the bytes as the file's whole content. An existing regular file is replaced only once
 // the new content is written and flushed in full, keeping its permissions; a symbolic link
-// stays a link and its target is replaced. Devices and FIFOs, and files in a folder where no
-// new file can be made, are written in place. Raises EFCreateError "Cannot create file %s"
+// stays a link and its target is replaced. Devices and FIFOs, files in a folder where no new
+// file can be made, files whose owner and group a new file could not keep and files with
+// further hard links are written in place. Raises EFCreateError "Cannot create file %s"
 // when the file cannot be created or replaced, EWriteError "Stream write error" when the
 // bytes cannot all be written; nothing of the attempt is left behind.
 void WriteTextFile(const AnsiString& fileName, std::string_view bytes);

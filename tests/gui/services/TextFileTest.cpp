@@ -207,4 +207,33 @@ TEST_F(TextFileTest, PermissionsDecideAsForAnUnprivilegedUser) {
     fs::permissions(folder_ / "locked", fs::perms::owner_all);
 }
 
+// Where a new file could not take the old one's place unnoticed, the old file is rewritten:
+// another user's file that we may write (in a shared folder, a sticky one included), and a
+// file with a second name.
+TEST_F(TextFileTest, AFileThatMustStayTheSameFileIsWrittenInPlace) {
+    fs::permissions(folder_, fs::perms::all);
+    fs::create_directory(folder_ / "sticky");
+    fs::permissions(folder_ / "sticky", fs::perms::all | fs::perms::sticky_bit);
+    for (const AnsiString& path : {PathOf("shared.txt"), PathOf("sticky/shared.txt")}) {
+        Put(path, "old");
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::group_write |
+                                  fs::perms::others_read | fs::perms::others_write);
+        EXPECT_EQ(RunInChild([&] { WriteTextFile(path, "new"); }, ChildUser::Unprivileged), "")
+            << path;
+        EXPECT_EQ(Get(path), "new") << path;
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, ::geteuid()) << path;
+    }
+
+    const AnsiString linked = PathOf("linked.txt");
+    Put(linked, "old");
+    fs::create_hard_link(linked, folder_ / "second-name.txt");
+    WriteTextFile(linked, "new");
+    EXPECT_EQ(Get(PathOf("second-name.txt")), "new");
+    EXPECT_EQ(Entries(),
+              (std::vector<AnsiString>{"linked.txt", "second-name.txt", "shared.txt", "sticky"}));
+}
+
 } // namespace
