@@ -7,6 +7,7 @@
 #include "platform/qt/internal/MemoEdit.h"
 #include "platform/qt/internal/SeamState.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -27,6 +28,13 @@ MemoEdit* EditOf(const TMemo* Memo) {
 
 CodePage PageOf(bool OemShown) {
     return OemShown ? CodePage::Oem866 : CodePage::Ansi1251;
+}
+
+// Typed text as the editor stores it: a character the code page lacks
+// becomes the substitute it is kept as, and shows so.
+QString AsStored(bool OemShown, const QString& Typed) {
+    const CodePage Page = PageOf(OemShown);
+    return DecodeBytes(Page, EncodeText(Page, Typed));
 }
 
 [[noreturn]] void RaiseCapacityExceeded() {
@@ -65,7 +73,23 @@ void MemoEdit::keyPressEvent(QKeyEvent* Event) {
         Event->ignore();
         return;
     }
-    QPlainTextEdit::keyPressEvent(Event);
+    const QString Stored = FMemo ? AsStored(FMemo->FOemShown, Event->text()) : Event->text();
+    if (Stored == Event->text()) {
+        QPlainTextEdit::keyPressEvent(Event);
+        return;
+    }
+    QKeyEvent Typed(Event->type(), Event->key(), Modifiers, Event->nativeScanCode(),
+                    Event->nativeVirtualKey(), Event->nativeModifiers(), Stored,
+                    Event->isAutoRepeat(), static_cast<quint16>(Event->count()), Event->device());
+    QPlainTextEdit::keyPressEvent(&Typed);
+    Event->setAccepted(Typed.isAccepted());
+}
+
+void MemoEdit::inputMethodEvent(QInputMethodEvent* Event) {
+    if (FMemo && !Event->commitString().isEmpty())
+        Event->setCommitString(AsStored(FMemo->FOemShown, Event->commitString()),
+                               Event->replacementStart(), Event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(Event);
 }
 
 // --- TStrings ---

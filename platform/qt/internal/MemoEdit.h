@@ -18,6 +18,7 @@ class MemoEdit : public QPlainTextEdit {
     bool canInsertFromMimeData(const QMimeData* Source) const override;
     void insertFromMimeData(const QMimeData* Source) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void inputMethodEvent(QInputMethodEvent* Event) override;
 
   private:
     TMemo* FMemo;

@@ -5,6 +5,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/qt/Memo.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 
 namespace {
@@ -71,9 +73,10 @@ TEST_F(MemoTest, TypedCharactersTheCodePageLacksBecomeQuestionMarks) {
         std::uint8_t Charset;
         QString Typed;
         AnsiString Expected;
+        std::string Shown;
     } Cases[] = {
-        {DEFAULT_CHARSET, QString::fromUtf8("Я€✓"), "\xDF\x88?"},
-        {OEM_CHARSET, QString::fromUtf8("Я€╬"), "\x9F?\xCE"},
+        {DEFAULT_CHARSET, QString::fromUtf8("Я€✓"), "\xDF\x88?", "Я€?"},
+        {OEM_CHARSET, QString::fromUtf8("Я€╬"), "\x9F?\xCE", "Я?╬"},
     };
     ShowActive();
     for (const auto& Case : Cases) {
@@ -83,6 +86,15 @@ TEST_F(MemoTest, TypedCharactersTheCodePageLacksBecomeQuestionMarks) {
             QTest::sendKeyEvent(QTest::Click, Edit(), Qt::Key_unknown, QString(Character),
                                 Qt::NoModifier);
         EXPECT_EQ(Memo->Lines()->GetText(), Case.Expected) << int(Case.Charset);
+        EXPECT_EQ(Edit()->toPlainText().toStdString(), Case.Shown) << int(Case.Charset);
+
+        // Composed characters arrive from the input method.
+        Memo->Clear();
+        QInputMethodEvent Composed;
+        Composed.setCommitString(Case.Typed);
+        QApplication::sendEvent(Edit(), &Composed);
+        EXPECT_EQ(Memo->Lines()->GetText(), Case.Expected) << int(Case.Charset);
+        EXPECT_EQ(Edit()->toPlainText().toStdString(), Case.Shown) << int(Case.Charset);
     }
 }
 
