@@ -27,7 +27,7 @@ void TFMain::Recode(TSpeedButton* SourceState, TSpeedButton* ResultState, Recode
         return;
     if (RadioButton1->Checked()) {
         const AnsiString Source = Memo1->Lines()->GetText();
-        AnsiString Destination = Memo1->Lines()->GetText();
+        AnsiString Destination = Source;
         Memo1->Clear();
         Recoding(Source.c_str(), Destination.data());
         WriteResultOrRestore(Memo1, Destination, Source);
@@ -36,7 +36,7 @@ void TFMain::Recode(TSpeedButton* SourceState, TSpeedButton* ResultState, Recode
     } else {
         Memo2->PasteFromClipboard();
         const AnsiString Source = Memo2->Lines()->GetText();
-        AnsiString Destination = Memo2->Lines()->GetText();
+        AnsiString Destination = Source;
         Memo2->Clear();
         Recoding(Source.c_str(), Destination.data());
         Memo2->Lines()->SetText(Destination);

@@ -15,6 +15,14 @@ T* Place(T* Control, TWinControl* Parent, int Left, int Top, int Width, int Heig
     return Control;
 }
 
+// One of the window's three panels: aligned to an edge, with a single-line border.
+TPanel* EdgePanel(TForm* Form, TAlign Align, int Left, int Top, int Width, int Height) {
+    TPanel* Panel = Place(new TPanel(Form), Form, Left, Top, Width, Height);
+    Panel->SetAlign(Align);
+    Panel->SetBorderStyle(bsSingleBorder);
+    return Panel;
+}
+
 void SetFont(TFont* Font, const char* Name, int Height, TFontStyles Style, TColor Color,
              std::uint8_t Charset) {
     Font->SetName(Name);
@@ -71,11 +79,7 @@ TFMain::TFMain(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TFMain::BuildTopPanel() {
-    Panel3 = new TPanel(this);
-    Panel3->SetParent(this);
-    Panel3->SetAlign(alTop);
-    Panel3->SetBounds(0, 0, 544, 41);
-    Panel3->SetBorderStyle(bsSingleBorder);
+    Panel3 = EdgePanel(this, alTop, 0, 0, 544, 41);
     Panel3->SetHint("Выделить все");
     Panel3->SetParentShowHint(false);
     Panel3->SetShowHint(false);
@@ -134,11 +138,7 @@ void TFMain::BuildTopPanel() {
 }
 
 void TFMain::BuildCommandColumn() {
-    Panel1 = new TPanel(this);
-    Panel1->SetParent(this);
-    Panel1->SetAlign(alRight);
-    Panel1->SetBounds(435, 41, 109, 243);
-    Panel1->SetBorderStyle(bsSingleBorder);
+    Panel1 = EdgePanel(this, alRight, 435, 41, 109, 243);
 
     auto ColumnButton = [this](int Left, int Top, int Width, const char* Caption,
                                void (TFMain::*Handler)(TObject*)) {
@@ -175,11 +175,7 @@ void TFMain::BuildCommandColumn() {
 }
 
 void TFMain::BuildBottomPanel() {
-    Panel2 = new TPanel(this);
-    Panel2->SetParent(this);
-    Panel2->SetAlign(alBottom);
-    Panel2->SetBounds(0, 284, 544, 41);
-    Panel2->SetBorderStyle(bsSingleBorder);
+    Panel2 = EdgePanel(this, alBottom, 0, 284, 544, 41);
 
     int Order = 0;
     auto PushButton = [&](int Left, int Width, const char* Caption, TAnchors Anchors,
