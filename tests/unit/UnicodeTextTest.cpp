@@ -1,0 +1,154 @@
+#include "convert/UnicodeText.h"
+#include "convert/LetterConversions.h"
+#include "convert/PairConversions.h"
+#include "convert/Recodings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using convert::ByteConversion;
+
+// Valid UTF-16 to UTF-8, for expectations written once for both encodings.
+std::string Utf8(std::u16string_view text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        }
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | c >> 6);
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | c >> 12);
+            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | c >> 18);
+            bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+std::string ConvertedUtf8(std::string_view text, ByteConversion conversion) {
+    std::string result;
+    convert::ConvertUtf8(text, conversion, result);
+    return result;
+}
+
+struct TextCase {
+    const char* what;
+    ByteConversion conversion;
+    std::u16string text;
+    std::u16string expected;
+};
+
+const TextCase TextCases[] = {
+    {"emoji", convert::SwapLayouts, u"ghbdtn 😀!", u"привет 😀!"},
+    {"emoji touching both ends of a run", convert::SwapLayouts, u"😀ghbdtn😀", u"😀привет😀"},
+    {"combining accent kept on the converted letter", convert::SwapLayouts, u"e\u0301", u"у\u0301"},
+    {"Latin letters outside 1251", convert::SwapLayouts, u"Café ghbdtn", u"Сфаé привет"},
+    {"Ukrainian letters 1251 holds but no table lists", convert::Transliterate, u"Київ, Ґанок",
+     u"Kiїv, Ґanok"},
+    {"Kazakh letters outside 1251", convert::SwapCase, u"Қазақ", u"ҚАЗАқ"},
+    {"CJK", convert::SwapLayouts, u"中文 ghbdtn", u"中文 привет"},
+    {"line separator", convert::SwapCase, u"a\u2028B", u"A\u2028b"},
+    {"no-break space is 1251's own", convert::Transliterate, u"\u00A0Щ\u00A0", u"\u00A0Sh\u00A0"},
+    {"blank widens, no-break space does not", convert::LookalikeLatin, u"Ж \u00A0😀",
+     u"}I{    \u00A0😀"},
+    {"byte order mark", convert::SwapLayouts, u"\uFEFFghbdtn", u"\uFEFFпривет"},
+    {"every conversion byte by byte", convert::RusLayoutToEng, u"руддщ ✓", u"hello ✓"},
+    {"Eng to Rus", convert::EngLayoutToRus, u"ghbdtn→", u"привет→"},
+    // The 866 bytes of a recoding to DOS are read as 1251, as on the clipboard.
+    {"to DOS", convert::RecodeWinToDos, u"Привет 😀", u"ЏаЁўҐв 😀"},
+    {"from DOS", convert::RecodeDosToWin, u"ЏаЁўҐв 😀", u"Привет 😀"},
+    {"1251 characters 866 lacks", convert::RecodeWinToDos, u"«a»€", u"?a??"},
+    {"NUL and line breaks kept", convert::SwapCase, std::u16string(u"a\0b\r\n", 5),
+     std::u16string(u"A\0B\r\n", 5)},
+    {"empty", convert::SwapLayouts, u"", u""},
+};
+
+TEST(UnicodeText, CharactersOutside1251PassThroughInBothEncodings) {
+    for (const TextCase& c : TextCases) {
+        EXPECT_EQ(convert::ConvertUtf16(c.text, c.conversion), c.expected) << c.what;
+        EXPECT_EQ(ConvertedUtf8(Utf8(c.text), c.conversion), Utf8(c.expected)) << c.what;
+    }
+}
+
+TEST(UnicodeText, UnpairedSurrogatesBecomeReplacementCharacters) {
+    const struct {
+        std::u16string text;
+        std::u16string expected;
+    } cases[] = {
+        {{0xD83D, u'g'}, {0xFFFD, u'п'}},
+        {{u'g', 0xDE00}, {u'п', 0xFFFD}},
+        {{0xDE00, 0xD83D}, {0xFFFD, 0xFFFD}},
+        {{u'g', 0xD83D, 0xDE00, 0xD83D}, {u'п', 0xD83D, 0xDE00, 0xFFFD}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(convert::ConvertUtf16(c.text, convert::SwapLayouts), c.expected);
+    }
+}
+
+TEST(UnicodeText, BytesThatAreNotUtf8PassThroughAsTheyAre) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"stray bytes", "\xFFghbdtn\x80", "\xFF" + Utf8(u"привет") + "\x80"},
+        {"lead byte without its continuation", "\xD0g\xE2\x80", "\xD0" + Utf8(u"п") + "\xE2\x80"},
+        {"overlong letter g", "\xC1\xA7\xE0\x81\xA7", "\xC1\xA7\xE0\x81\xA7"},
+        {"encoded surrogate", "\xED\xA0\x80g", "\xED\xA0\x80" + Utf8(u"п")},
+        {"cut four-byte sequence", "\xF0\x9F\x98g", "\xF0\x9F\x98" + Utf8(u"п")},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80g", "\xF4\x90\x80\x80" + Utf8(u"п")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ConvertedUtf8(c.text, convert::SwapLayouts), c.expected) << c.what;
+    }
+}
+
+TEST(UnicodeText, IncompleteTailIsWhatTheNextBytesMightComplete) {
+    const struct {
+        std::string text;
+        std::size_t tail;
+    } cases[] = {
+        {"", 0},
+        {"abc", 0},
+        {"a\xD0", 1},
+        {"\xD0\x9F", 0},
+        {"a\xE2\x80", 2},
+        {"\xE2\x80\x94", 0},
+        {"\xF0\x9F\x98", 3},
+        {"\xF0\x9F\x98\x80", 0},
+        {"\x80\x80", 0},
+        {"\x80\x80\x80\x80", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(convert::IncompleteUtf8Tail(c.text), c.tail) << c.text;
+    }
+}
+
+// A text cut anywhere converts as the whole when each piece keeps its incomplete tail back.
+TEST(UnicodeText, PiecesConvertAsTheWhole) {
+    const std::string text = Utf8(u"ghbdtn, мир — 😀 Café") + "\xE2\x80" + "g\xF0\x9F";
+    const std::string whole = ConvertedUtf8(text, convert::Transliterate);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        std::string first(text.substr(0, cut));
+        const std::size_t kept = convert::IncompleteUtf8Tail(first);
+        std::string result =
+            ConvertedUtf8(std::string_view(first).substr(0, cut - kept), convert::Transliterate);
+        result += ConvertedUtf8(text.substr(cut - kept), convert::Transliterate);
+        EXPECT_EQ(result, whole) << cut;
+    }
+}
+
+} // namespace
