@@ -1,0 +1,26 @@
+#include "cli/Arguments.h"
+#include "cli/Files.h"
+#include "cli/Filter.h"
+#include "cli/Help.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    const Arguments arguments = ParseArguments({argv + 1, argv + argc});
+    switch (arguments.request) {
+    case Arguments::Request::Help:
+        std::cout << HelpText();
+        return 0;
+    case Arguments::Request::Version:
+        std::cout << "tesvar-convert " TESVAR_VERSION "\n";
+        return 0;
+    case Arguments::Request::UsageError:
+        std::cerr << "tesvar-convert: " << arguments.usageError << '\n' << TryHelpText();
+        return 2;
+    case Arguments::Request::Convert:
+        break;
+    }
+    const Filter filter(*arguments.command, arguments.encoding);
+    return arguments.inPlace ? RewriteFiles(filter, arguments.files)
+                             : ConvertToOutput(filter, arguments.files);
+}

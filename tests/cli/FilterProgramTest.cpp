@@ -1,0 +1,257 @@
+#include "cli/Filter.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Contents(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void Write(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+struct Options {
+    std::vector<std::pair<std::string, std::string>> environment;
+    bool unprivileged = false; // as "nobody" when the tests run as root, so permissions bind
+};
+
+class FilterProgram : public testing::Test {
+  protected:
+    FilterProgram() {
+        char name[] = "/tmp/tesvar-convert-test.XXXXXX";
+        folder_ = ::mkdtemp(name);
+        fs::permissions(folder_, fs::perms::all); // for the run without privileges
+    }
+    ~FilterProgram() override { fs::remove_all(folder_); }
+
+    fs::path File(const std::string& name, std::string_view bytes) {
+        Write(folder_ / name, bytes);
+        return folder_ / name;
+    }
+
+    Outcome Run(const std::vector<std::string>& arguments, std::string_view input = {},
+                const Options& options = {}) {
+        const fs::path in = File("stdin", input), out = folder_ / "stdout",
+                       err = folder_ / "stderr";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int inFd = ::open(in.c_str(), O_RDONLY);
+            const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            ::dup2(inFd, 0);
+            ::dup2(outFd, 1);
+            ::dup2(errFd, 2);
+            for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+                ::unsetenv(variable);
+            }
+            for (const auto& [name, value] : options.environment) {
+                ::setenv(name.c_str(), value.c_str(), 1);
+            }
+            if (options.unprivileged && ::geteuid() == 0 &&
+                (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                ::_exit(125);
+            }
+            std::vector<char*> argv{const_cast<char*>(FILTER_PROGRAM)};
+            for (const std::string& argument : arguments) {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execv(FILTER_PROGRAM, argv.data());
+            ::_exit(126);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(out), Contents(err)};
+    }
+
+    fs::path folder_;
+};
+
+std::string Utf8(std::u8string_view text) {
+    return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
+TEST_F(FilterProgram, CommandsInBothEncodingsGiveExactBytes) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {{"swap-layouts"}, Utf8(u8"ghbdtn 😀\xff\r\n"), Utf8(u8"привет 😀\xff\r\n")},
+        {{"1", "--encoding", "raw"},
+         std::string("ghbdtn\0\xEF\r\n", 10),
+         std::string("\xEF\xF0\xE8\xE2\xE5\xF2\0g\r\n", 10)},
+        {{"rus-to-eng"}, Utf8(u8"руддщ") + '\0' + Utf8(u8"мир"), std::string("hello\0vbh", 9)},
+        {{"3", "--encoding=raw"}, "ghbdtn", "\xEF\xF0\xE8\xE2\xE5\xF2"},
+        {{"swap-case"}, Utf8(u8"кОЛЯ Қ é\xC0\xAF"), Utf8(u8"Коля Қ é\xC0\xAF")},
+        {{"dos-to-win", "--encoding", "raw"},
+         "\x8F\xE0\xA8\xA2\xA5\xE2\xC4",
+         "\xCF\xF0\xE8\xE2\xE5\xF2?"},
+        {{"6", "--encoding", "raw"}, "\xCF\xF0\xE8\xE2\xE5\xF2\xAB", "\x8F\xE0\xA8\xA2\xA5\xE2?"},
+        // In UTF-8 the 866 bytes are read and written as 1251, as on the clipboard.
+        {{"win-to-dos"}, Utf8(u8"Привет ─😀"), Utf8(u8"ЏаЁўҐв ─😀")},
+        {{"5"}, Utf8(u8"ЏаЁўҐв\xE2\x94"), Utf8(u8"Привет\xE2\x94")},
+        {{"translit"}, Utf8(u8"Щука, 中\x80"), Utf8(u8"Shuka, 中\x80")},
+        {{"8", "--encoding", "raw"}, "\xCC\xE8\xF0 \xFF", "M u P    9I "},
+        {{"lookalike"}, Utf8(u8"Мир 😀"), Utf8(u8"M u P    😀")},
+        {{"translit"}, "", ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(c.arguments, c.input);
+        EXPECT_EQ(outcome.status, 0) << c.arguments[0] << outcome.err;
+        EXPECT_EQ(outcome.out, c.expected) << c.arguments[0];
+    }
+}
+
+// Read from a file, the pieces are full, so the cut falls where the test puts it: inside a
+// two-byte letter, between letters, inside a four-byte character.
+TEST_F(FilterProgram, CharactersCutByAPieceEdgeConvertWhole) {
+    const std::string tail = Utf8(u8"пр😀иве€т");
+    const std::string expectedTail = Utf8(u8"gh😀bdt€n");
+    for (std::size_t before = 1; before <= 8; ++before) {
+        std::string input(PieceSize - before, 'x');
+        input += tail;
+        std::string expected;
+        for (std::size_t i = 0; i < PieceSize - before; ++i) {
+            expected += Utf8(u8"ч");
+        }
+        expected += expectedTail;
+        const Outcome outcome = Run({"swap-layouts", File("cut", input)});
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_TRUE(outcome.out == expected) << before;
+    }
+}
+
+TEST_F(FilterProgram, FilesInTurnAndStandardInput) {
+    const fs::path first = File("first", "ghbdtn\n");
+    const fs::path second = File("second", "vbh");
+    const Outcome outcome = Run({"1", first, "-", second}, "b ");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, Utf8(u8"привет\nи мир"));
+}
+
+TEST_F(FilterProgram, AMissingFileIsNamedAndTheOthersAreStillConverted) {
+    const fs::path first = File("first", "ghbdtn ");
+    const fs::path missing = folder_ / "missing";
+    const fs::path last = File("last", "vbh");
+    const Outcome outcome = Run({"1", first, missing, last});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, Utf8(u8"привет мир"));
+    EXPECT_NE(outcome.err.find(missing.string()), std::string::npos) << outcome.err;
+
+    const Outcome inPlace = Run({"-i", "1", first, missing, last});
+    EXPECT_EQ(inPlace.status, 1);
+    EXPECT_EQ(Contents(first), Utf8(u8"привет "));
+    EXPECT_EQ(Contents(last), Utf8(u8"мир"));
+    EXPECT_NE(inPlace.err.find(missing.string()), std::string::npos) << inPlace.err;
+}
+
+TEST_F(FilterProgram, InPlaceKeepsEveryByteAndThePermissions) {
+    const std::string original = std::string("ghbdtn\0\r\n\xFF", 10);
+    const fs::path file = File("text", original);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const Outcome outcome = Run({"--in-place", "swap-layouts", file});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(Contents(file), Utf8(u8"привет") + std::string("\0\r\n\xFF", 4));
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(FilterProgram, InPlaceLeavesAFileItCannotWriteIntact) {
+    const fs::path readOnly = File("read-only", "ghbdtn");
+    fs::permissions(readOnly,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::path writable = File("writable", "ghbdtn");
+    fs::permissions(writable, fs::perms::all);
+    const Outcome outcome =
+        Run({"-i", "1", readOnly, writable}, {}, {.environment = {}, .unprivileged = true});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(Contents(readOnly), "ghbdtn");
+    EXPECT_EQ(Contents(writable), Utf8(u8"привет"));
+    EXPECT_NE(outcome.err.find(readOnly.string()), std::string::npos) << outcome.err;
+
+    // A device has no content to put back: refused rather than read without end.
+    const Outcome device = Run({"-i", "1", "/dev/zero"});
+    EXPECT_EQ(device.status, 1);
+    EXPECT_NE(device.err.find("/dev/zero"), std::string::npos) << device.err;
+}
+
+TEST_F(FilterProgram, UsageErrorsExitWithTwoAndConvertNothing) {
+    const fs::path file = File("text", "ghbdtn");
+    const std::vector<std::string> cases[] = {
+        {},
+        {"9"},
+        {"swap"},
+        {"--bogus", "1"},
+        {"1", "--encoding", "latin1"},
+        {"1", "--encoding"},
+        {"-i", "1"},
+        {"-i", "1", file, "-"},
+    };
+    for (const auto& arguments : cases) {
+        const Outcome outcome = Run(arguments, "ghbdtn");
+        EXPECT_EQ(outcome.status, 2) << testing::PrintToString(arguments);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find("--help"), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(Contents(file), "ghbdtn");
+}
+
+TEST_F(FilterProgram, OptionsEndAtDoubleDash) {
+    const fs::path file = File("-i", "ghbdtn");
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_);
+    const Outcome outcome = Run({"1", "--", "-i"});
+    fs::current_path(before);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, Utf8(u8"привет"));
+    EXPECT_EQ(Contents(file), "ghbdtn");
+}
+
+TEST_F(FilterProgram, HelpFollowsTheLocaleAndVersionNamesTheProgram) {
+    const struct {
+        std::vector<std::pair<std::string, std::string>> environment;
+        const char* expected;
+    } cases[] = {
+        {{}, "Usage: tesvar-convert"},
+        {{{"LANG", "ru_RU.UTF-8"}}, "Использование: tesvar-convert"},
+        {{{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "C"}}, "Usage: tesvar-convert"},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "ru_UA.UTF-8"}}, "Использование"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome =
+            Run({"--help"}, {}, {.environment = c.environment, .unprivileged = false});
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_TRUE(outcome.out.starts_with(c.expected)) << outcome.out;
+    }
+    const Outcome version = Run({"1", "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("tesvar-convert ")) << version.out;
+}
+
+} // namespace
