@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -74,13 +75,26 @@ AnsiString NameOf(const AnsiString& path) {
     return path.substr(path.rfind('/') + 1);
 }
 
+// A link that the system's link protection would not let us follow: in a sticky folder that
+// everyone may write (such as /tmp), planted by someone who owns neither the folder nor is us.
+bool IsPlantedLink(const AnsiString& link, const struct stat& linkInfo) {
+    struct stat folder {};
+    return ::stat(FolderOf(link).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+           (folder.st_mode & S_IWOTH) != 0 && linkInfo.st_uid != folder.st_uid &&
+           linkInfo.st_uid != ::geteuid();
+}
+
 // The file a path finally names after following its symbolic links, so that a link chosen as
-// the target stays a link. A loop is left for the open to report.
-AnsiString FollowLinks(AnsiString path) {
+// the target stays a link. A loop is left for the open to report; a planted link is refused.
+AnsiString FollowLinks(const AnsiString& fileName) {
+    AnsiString path = fileName;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             break;
+        }
+        if (IsPlantedLink(path, info)) {
+            RaiseCreateError(fileName);
         }
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
@@ -138,11 +152,40 @@ void WriteInPlace(Descriptor& fd, std::string_view bytes) {
     }
 }
 
-// A new file takes the old one's place unnoticed only with the old one's owner and group (which
-// the system lets us give it as root or as the owner) and when the old one has no other name.
-bool TakesPlaceOf(int sibling, const struct stat& old) {
+// Copies the old file's extended attributes (the user's own, access control lists, ...) onto
+// the new file; false when one of them cannot be read or given to it.
+bool CopyAttributes(const AnsiString& from, int to) {
+    ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
+    if (size < 0) {
+        return errno == ENOTSUP; // a file system without attributes: nothing to keep
+    }
+    AnsiString names(static_cast<std::size_t>(size), '\0');
+    size = ::llistxattr(from.c_str(), names.data(), names.size());
+    if (size < 0) {
+        return false;
+    }
+    names.resize(static_cast<std::size_t>(size));
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const char* name = names.c_str() + at;
+        ssize_t length = ::lgetxattr(from.c_str(), name, nullptr, 0);
+        AnsiString value(static_cast<std::size_t>(std::max<ssize_t>(length, 0)), '\0');
+        if (length >= 0) {
+            length = ::lgetxattr(from.c_str(), name, value.data(), value.size());
+        }
+        if (length < 0 ||
+            ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A new file takes the old one's place unnoticed only with the old one's owner, group and
+// extended attributes (which the system lets us give it as root or as the owner) and when the
+// old one has no other name.
+bool TakesPlaceOf(int sibling, const AnsiString& oldName, const struct stat& old) {
     return old.st_nlink == 1 && ::fchown(sibling, old.st_uid, old.st_gid) == 0 &&
-           ::fchmod(sibling, old.st_mode & 07777) == 0;
+           ::fchmod(sibling, old.st_mode & 07777) == 0 && CopyAttributes(oldName, sibling);
 }
 
 // Writes the new content beside the target and moves it over the target only when it is
@@ -205,7 +248,8 @@ void WriteTextFile(const AnsiString& fileName, std::string_view bytes) {
     if (exists && !S_ISREG(old.st_mode)) {
         // A device or a FIFO takes the bytes as they come; O_NONBLOCK refuses a FIFO
         // without a reader instead of waiting for one.
-        Descriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        Descriptor fd(
+            ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
         if (!fd.Valid() || ::fcntl(fd.Get(), F_SETFL, 0) != 0) {
             RaiseCreateError(fileName);
         }
@@ -219,7 +263,7 @@ void WriteTextFile(const AnsiString& fileName, std::string_view bytes) {
     AnsiString siblingName;
     Descriptor sibling(CreateSibling(target, exists ? old.st_mode & 0666 : 0666, siblingName));
     if (sibling.Valid()) {
-        if (!exists || TakesPlaceOf(sibling.Get(), old)) {
+        if (!exists || TakesPlaceOf(sibling.Get(), target, old)) {
             ReplaceWhole(fileName, target, sibling, siblingName, bytes);
             return;
         }
@@ -229,8 +273,8 @@ void WriteTextFile(const AnsiString& fileName, std::string_view bytes) {
         RaiseCreateError(fileName);
     }
     // A write-protected folder, or a file that must stay the same file: it is written itself.
-    Descriptor inPlace(
-        ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+    Descriptor inPlace(::open(
+        target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666));
     if (!inPlace.Valid()) {
         RaiseCreateError(fileName);
     }

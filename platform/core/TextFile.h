@@ -16,9 +16,12 @@ AnsiString ReadTextFile(const AnsiString& fileName, std::size_t maxBytes);
 
 // Writes the bytes as the file's whole content. An existing regular file is replaced only once
 // the new content is written and flushed in full, keeping its permissions; a symbolic link
-// stays a link and its target is replaced. Devices and FIFOs, files in a folder where no new
-// file can be made, files whose owner and group a new file could not keep and files with
-// further hard links are written in place. Raises EFCreateError "Cannot create file %s"
-// when the file cannot be created or replaced, EWriteError "Stream write error" when the
-// bytes cannot all be written; nothing of the attempt is left behind.
+// stays a link and its target is replaced, unless the link lies in a sticky folder everyone may
+// write and belongs to neither the folder's owner nor us (the system's link protection). The
+// replacement keeps the old file's extended attributes and access control lists. Devices and
+// FIFOs, files in a folder where no new file can be made, files whose owner, group or
+// attributes a new file could not keep and files with further hard links are written in place.
+// Raises EFCreateError "Cannot create file %s" when the file cannot be created or replaced,
+// EWriteError "Stream write error" when the bytes cannot all be written; nothing of the attempt is
+// left behind.
 void WriteTextFile(const AnsiString& fileName, std::string_view bytes);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -234,6 +236,109 @@ TEST_F(TextFileTest, AFileThatMustStayTheSameFileIsWrittenInPlace) {
     EXPECT_EQ(Get(PathOf("second-name.txt")), "new");
     EXPECT_EQ(Entries(),
               (std::vector<AnsiString>{"linked.txt", "second-name.txt", "shared.txt", "sticky"}));
+}
+
+AnsiString AttributeOf(const AnsiString& path, const char* name) {
+    char value[256];
+    const ssize_t length = ::getxattr(path.c_str(), name, value, sizeof value);
+    return length < 0 ? "(none)" : AnsiString(value, static_cast<std::size_t>(length));
+}
+
+// An access list granting user 4242 read access: the kernel's binary form of
+// "user::rw-,user:4242:r--,group::r--,mask::r--,other::r--".
+AnsiString ReadAccessFor4242() {
+    AnsiString list;
+    const auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            list.push_back(static_cast<char>(v >> (8 * i)));
+        }
+    };
+    const auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+        put32(tag | static_cast<std::uint32_t>(perm) << 16);
+        put32(id);
+    };
+    put32(2);
+    entry(0x01, 6, 0xFFFFFFFF);
+    entry(0x02, 4, 4242);
+    entry(0x04, 4, 0xFFFFFFFF);
+    entry(0x10, 4, 0xFFFFFFFF);
+    entry(0x20, 4, 0xFFFFFFFF);
+    return list;
+}
+
+TEST_F(TextFileTest, SavingKeepsExtendedAttributesAndAccessLists) {
+    const AnsiString path = PathOf("annotated.txt");
+    Put(path, "old");
+    const AnsiString acl = ReadAccessFor4242();
+    if (::setxattr(path.c_str(), "user.note", "keep me", 7, 0) != 0 ||
+        ::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+        GTEST_SKIP() << "the temporary folder's file system takes no extended attributes";
+    }
+    WriteTextFile(path, "new");
+    EXPECT_EQ(Get(path), "new");
+    EXPECT_EQ(AttributeOf(path, "user.note"), "keep me");
+    EXPECT_EQ(AttributeOf(path, "system.posix_acl_access"), acl);
+    EXPECT_EQ(Entries(), std::vector<AnsiString>{"annotated.txt"});
+}
+
+// An attribute the saving user may not set on a new file (security.* needs privileges) keeps
+// the old file: it is rewritten in place.
+TEST_F(TextFileTest, AnAttributeANewFileCannotTakeMakesTheSaveRewriteInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a file a privileged attribute";
+    }
+    fs::permissions(folder_, fs::perms::all);
+    const AnsiString path = PathOf("labelled.txt");
+    Put(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    if (::setxattr(path.c_str(), "security.tesvar", "label", 5, 0) != 0) {
+        GTEST_SKIP() << "the file system takes no security attributes";
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    EXPECT_EQ(RunInChild([&] { WriteTextFile(path, "new"); }, ChildUser::Unprivileged), "");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(Get(path), "new");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(AttributeOf(path, "security.tesvar"), "label");
+    EXPECT_EQ(Entries(), std::vector<AnsiString>{"labelled.txt"});
+}
+
+// A link in a sticky folder everyone may write is followed only when it belongs to the folder's
+// owner or to the user saving; another user's link there must not redirect a save, a root one
+// included.
+TEST_F(TextFileTest, ALinkPlantedInAStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give links to other users";
+    }
+    fs::permissions(folder_, fs::perms::all);
+    fs::create_directory(folder_ / "shared");
+    fs::permissions(folder_ / "shared", fs::perms::all | fs::perms::sticky_bit);
+    const AnsiString victim = PathOf("victim.txt");
+    const AnsiString link = PathOf("shared/link.txt");
+    struct Case {
+        uid_t linkOwner;
+        ChildUser saver;
+        bool followed;
+    } const cases[] = {
+        {4242, ChildUser::Unprivileged, false},
+        {4242, ChildUser::Same, false},
+        {65534, ChildUser::Unprivileged, true},
+        {0, ChildUser::Unprivileged, true},
+    };
+    for (const Case& c : cases) {
+        Put(victim, "victim");
+        fs::permissions(victim, fs::perms::all);
+        fs::remove(link);
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        const AnsiString outcome = RunInChild([&] { WriteTextFile(link, "saved"); }, c.saver);
+        SCOPED_TRACE("link owner " + std::to_string(c.linkOwner));
+        EXPECT_EQ(outcome, c.followed ? "" : "Cannot create file " + link);
+        EXPECT_EQ(Get(victim), c.followed ? "saved" : "victim");
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
 }
 
 } // namespace
