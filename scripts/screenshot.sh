@@ -14,7 +14,7 @@ program=$root/build/app/Tesvar
 cmake --build build -j "$(nproc)" --target Tesvar
 
 scratch=$(mktemp -d)
-eval "$(scripts/virtual-desktop.sh start --dir "$scratch/desktop")"
+eval "$(scripts/virtual-desktop.sh start --dir "$scratch/desktop" --owner $$)"
 tesvar_pid=""
 cleanup() {
     [ -z "$tesvar_pid" ] || kill "$tesvar_pid" 2>/dev/null || true

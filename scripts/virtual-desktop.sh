@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # A virtual X desktop for running Tesvar without a screen: Xvfb, the openbox
 # window manager and the trayer notification area, each started as its own
-# process whose PID is kept in a state folder so that `stop` ends exactly them.
+# process whose PID is kept in a private state folder so that `stop` ends
+# exactly them and nothing that took their PIDs later.
 #
-#   virtual-desktop.sh start [--no-tray] [--from N] [--dir DIR]
-#       Starts on the first free display number from N (default 60) and prints
-#       "export DISPLAY=:N", so that  eval "$(virtual-desktop.sh start)"  works.
-#       The state folder (default /tmp/tesvar-desktop-N) keeps PIDs and logs.
-#   virtual-desktop.sh stop [:N | --dir DIR]
-#       Stops the desktop of display :N (default $DISPLAY) or of that folder.
+#   virtual-desktop.sh start [--no-tray] [--dir DIR] [--owner PID]
+#       Starts on a display number the X server picks free and prints
+#       "export DISPLAY=:N TESVAR_DESKTOP=DIR", so that
+#       eval "$(virtual-desktop.sh start)"  works. The state folder keeps the
+#       PIDs and logs: a new private folder (mktemp), or DIR, which must not
+#       exist yet. With --owner the desktop also stops when process PID ends,
+#       however it ends.
+#   virtual-desktop.sh stop [[--dir] DIR]
+#       Stops the desktop of that state folder (default $TESVAR_DESKTOP). A
+#       private folder goes with it; a DIR given at the start keeps the logs.
 set -euo pipefail
 
 readonly deadline_seconds=30
+readonly script=$(readlink -f "$0")
 
 die() {
     echo "virtual-desktop: $*" >&2
@@ -19,7 +25,7 @@ die() {
 }
 
 usage() {
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+    awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$script" >&2
     exit 2
 }
 
@@ -32,17 +38,28 @@ wait_for() {
     done
 }
 
-# A zombie counts as ended: whoever adopted it may be slow to reap it.
-pid_alive() {
-    kill -0 "$1" 2>/dev/null && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" != Z ]
+# The start time of a process in clock ticks since boot: with the PID it names
+# one process for good, since a PID alone may be reused.
+start_time() {
+    awk '{ sub(/^.*\) /, ""); print $20 }' "/proc/$1/stat" 2>/dev/null
 }
 
-# The lock file names the server that owns the display; another Xvfb may have
-# taken the number between our look and our start.
-owns_display() {
-    local n=$1 pid=$2
-    [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ] && pid_alive "$pid" \
-        && DISPLAY=":$n" xdpyinfo
+# A zombie counts as ended: whoever adopted it may be slow to reap it.
+pid_alive() {
+    kill -0 "$1" 2>/dev/null && [ "$(awk '{ sub(/^.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null)" != Z ]
+}
+
+# Keeps "PID START-TIME" of a process we started.
+remember() {
+    local name=$1 pid=$2
+    echo "$pid $(start_time "$pid")" >"$dir/$name.pid"
+}
+
+# The PID recorded under a name, only while it is still the process we started.
+recorded_pid() {
+    local file=$1 pid started
+    read -r pid started <"$file" 2>/dev/null || return 1
+    [ -n "$pid" ] && [ "$(start_time "$pid")" = "$started" ] && pid_alive "$pid" && echo "$pid"
 }
 
 wm_running() {
@@ -53,87 +70,104 @@ tray_running() {
     DISPLAY=$1 xdotool search --classname '^panel$'
 }
 
+# A state folder of ours: a real folder, not a link, owned by us.
+check_state_dir() {
+    [ -d "$1" ] && [ ! -L "$1" ] && [ -O "$1" ] || die "not a desktop state folder of ours: $1"
+}
+
 stop_dir() {
     local dir=$1 name pid pids=()
-    [ -d "$dir" ] || die "no desktop state in $dir"
-    # All at once: each of them takes a while to wind down on its own.
-    for name in trayer openbox xvfb; do
+    # All at once: each of them takes a while to wind down on its own. Each runs
+    # in a session of its own: its process group goes with it.
+    for name in watch trayer openbox xvfb; do
         [ -f "$dir/$name.pid" ] || continue
-        pid=$(cat "$dir/$name.pid")
-        pid_alive "$pid" && kill "$pid" 2>/dev/null && pids+=("$pid")
+        if pid=$(recorded_pid "$dir/$name.pid"); then
+            kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true
+            pids+=("$pid")
+        fi
         rm -f "$dir/$name.pid"
     done
     local end=$((SECONDS + 10))
     for pid in "${pids[@]}"; do
         while pid_alive "$pid" && [ $SECONDS -lt $end ]; do sleep 0.05; done
-        pid_alive "$pid" && kill -KILL "$pid" 2>/dev/null || true
+        pid_alive "$pid" && kill -KILL -- "-$pid" 2>/dev/null || true
     done
-    rm -f "$dir/display"
 }
 
 start() {
-    local tray=1 from=60 dir=""
+    local tray=1 owner=""
+    dir=""
     while [ $# -gt 0 ]; do
         case $1 in
             --no-tray) tray=0 ;;
-            --from) from=${2:?}; shift ;;
             --dir) dir=${2:?}; shift ;;
+            --owner) owner=${2:?}; shift ;;
             *) usage ;;
         esac
         shift
     done
+    if [ -n "$dir" ]; then
+        mkdir -m 0700 -- "$dir" || die "cannot make the state folder $dir (it must not exist yet)"
+    else
+        dir=$(mktemp -d "${TMPDIR:-/tmp}/tesvar-desktop.XXXXXX")
+        : >"$dir/private"
+    fi
 
-    local n=$from pid=""
-    for ((attempt = 0; attempt < 20; attempt++)); do
-        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-        local state=${dir:-/tmp/tesvar-desktop-$n}
-        mkdir -p "$state"
-        # No reset when the last client leaves: a client connecting meanwhile would
-        # be refused (xdpyinfo is the first to leave).
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset </dev/null >"$state/xvfb.log" 2>&1 &
-        pid=$!
-        echo "$pid" >"$state/xvfb.pid"
-        echo ":$n" >"$state/display"
-        if wait_for owns_display "$n" "$pid"; then
-            dir=$state
-            break
-        fi
-        # Lost the race for this number, or the server did not come up.
-        stop_dir "$state"
-        pid=""
-        n=$((n + 1))
-    done
-    [ -n "$pid" ] || die "could not start Xvfb (tried displays :$from to :$n)"
-    local display=":$n"
+    # The server picks a free display number and reports it through a pipe: no
+    # race with another server starting at the same time.
+    local numberfile=$dir/display
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$numberfile" </dev/null >"$dir/xvfb.log" 2>&1 &
+    remember xvfb $!
+    # No reset when the last client leaves: a client connecting meanwhile would
+    # be refused (xdpyinfo is the first to leave).
+    wait_for grep -q '[0-9]' "$numberfile" || { stop_dir "$dir"; die "Xvfb did not start (see $dir/xvfb.log)"; }
+    local display=":$(tr -dc 0-9 <"$numberfile")"
+    wait_for env DISPLAY="$display" xdpyinfo || { stop_dir "$dir"; die "Xvfb on $display does not answer"; }
 
-    DISPLAY=$display openbox </dev/null >"$dir/openbox.log" 2>&1 &
-    echo $! >"$dir/openbox.pid"
+    DISPLAY=$display setsid openbox </dev/null >"$dir/openbox.log" 2>&1 &
+    remember openbox $!
     wait_for wm_running "$display" || { stop_dir "$dir"; die "openbox did not start (see its log)"; }
 
     if [ $tray -eq 1 ]; then
-        DISPLAY=$display trayer --edge top --align right --widthtype pixel --width 120 --height 28 \
+        DISPLAY=$display setsid trayer --edge top --align right --widthtype pixel --width 120 --height 28 \
             </dev/null >"$dir/trayer.log" 2>&1 &
-        echo $! >"$dir/trayer.pid"
+        remember trayer $!
         wait_for tray_running "$display" || { stop_dir "$dir"; die "trayer did not start"; }
     fi
-    echo "export DISPLAY=$display"
+
+    if [ -n "$owner" ]; then
+        setsid "$script" watch "$dir" "$owner" </dev/null >/dev/null 2>&1 &
+        remember watch $!
+    fi
+    echo "export DISPLAY=$display TESVAR_DESKTOP=$dir"
+}
+
+# Stops the desktop; a folder the script made for itself goes too.
+finish() {
+    stop_dir "$1"
+    if [ -f "$1/private" ]; then rm -rf -- "$1"; fi
+}
+
+# Waits for the owner to end, however it ends, then stops the desktop.
+watch() {
+    local dir=${1:?} owner=${2:?}
+    while kill -0 "$owner" 2>/dev/null; do sleep 1; done
+    rm -f "$dir/watch.pid"
+    finish "$dir"
 }
 
 stop() {
-    case ${1:-} in
-        --dir) stop_dir "${2:?}" ;;
-        :* | "")
-            local display=${1:-${DISPLAY:-}}
-            [ -n "$display" ] || usage
-            stop_dir "/tmp/tesvar-desktop-${display#:}"
-            rm -rf "/tmp/tesvar-desktop-${display#:}"
-            ;;
-        *) usage ;;
-    esac
+    [ "${1:-}" != --dir ] || shift
+    local dir=${1:-${TESVAR_DESKTOP:-}}
+    [ -n "$dir" ] || usage
+    check_state_dir "$dir"
+    finish "$dir"
 }
 
 case ${1:-} in
     start) shift; start "$@" ;;
     stop) shift; stop "$@" ;;
+    watch) shift; watch "$@" ;;
     *) usage ;;
 esac

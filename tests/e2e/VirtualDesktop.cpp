@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
 const std::string Script = TESVAR_SOURCE_DIR "/scripts/virtual-desktop.sh";
 
-// The script prints "export DISPLAY=:N".
+// The script prints "export DISPLAY=:N TESVAR_DESKTOP=DIR".
 std::string DisplayFrom(const std::string& Output) {
-    const std::string Marker = "DISPLAY=";
+    const std::string Marker = " DISPLAY=";
     size_t At = Output.rfind(Marker);
     if (At == std::string::npos)
         return {};
@@ -24,7 +25,9 @@ std::string DisplayFrom(const std::string& Output) {
 
 VirtualDesktop::VirtualDesktop(Tray WithTray, const std::filesystem::path& StateFolder)
     : FStateFolder(StateFolder) {
-    std::vector<std::string> Args = {Script, "start", "--dir", StateFolder.string()};
+    // The desktop also goes when this process ends without running its destructors (a time-out).
+    std::vector<std::string> Args = {Script, "start", "--dir", StateFolder.string(), "--owner",
+                                     std::to_string(getpid())};
     if (WithTray == Tray::Without)
         Args.push_back("--no-tray");
     CommandResult Result = RunCommand(Args);
@@ -38,7 +41,8 @@ VirtualDesktop::VirtualDesktop(Tray WithTray, const std::filesystem::path& State
 }
 
 VirtualDesktop::~VirtualDesktop() {
-    if (FDisplay.empty())
+    // Whatever the start reported, nothing of it may outlive the test.
+    if (!std::filesystem::exists(FStateFolder))
         return;
     RunCommand({Script, "stop", "--dir", FStateFolder.string()});
     unsetenv("DISPLAY");
