@@ -17,8 +17,8 @@ std::string DisplayFrom(const std::string& Output) {
     size_t At = Output.rfind(Marker);
     if (At == std::string::npos)
         return {};
-    size_t End = Output.find_first_of(" \n", At);
-    return Output.substr(At + Marker.size(), End - At - Marker.size());
+    At += Marker.size();
+    return Output.substr(At, Output.find_first_of(" \n", At) - At);
 }
 
 } // namespace
