@@ -1,19 +1,24 @@
 #!/bin/sh
-# Draws the toolbar pictures and the application icon with ImageMagick primitives.
+# Draws the toolbar pictures with ImageMagick primitives, each at its size and twice that for
+# screens scaled by two (Qt picks "name@2x.png" there), and renders the application icon's
+# sizes from its scalable drawing, icons/tesvar.svg (rsvg-convert, Debian's librsvg2-bin).
 # The PNGs are committed; run this again only after changing a drawing.
 set -eu
 cd "$(dirname "$0")"
 
 font=/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
 
-# picture FILE SIZE SCALE MVG: renders MVG drawn on a 33 (toolbar) or 32 (icon) grid.
+# picture FILE SIZE SCALE MVG: renders MVG drawn on a 33 grid, scaled by SCALE.
 picture() {
     convert -size "$2x$2" xc:none -font "$font" \
         -draw "scale $3,$3 $4" \
         -depth 8 -strip -define png:exclude-chunks=date,time "$1"
 }
 
-toolbar() { picture "toolbar/$1.png" 33 1 "$2"; }
+toolbar() {
+    picture "toolbar/$1.png" 33 1 "$2"
+    picture "toolbar/$1@2x.png" 66 2 "$2"
+}
 
 # Select all: white letters ABC on a dark blue box.
 toolbar selectall "
@@ -54,14 +59,7 @@ toolbar help "
   path 'M 16.5,3.5 C 26,3.5 30.5,8 30.5,14 C 30.5,20 26,24.5 16.5,24.5 L 12,24.5 L 5.5,30.5 L 7.5,23 C 4,21 2.5,18 2.5,14 C 2.5,8 7,3.5 16.5,3.5 Z'
   fill #1c3f9e stroke none font-size 17 text 11.5,20.5 '?'"
 
-# The application icon: a capital T over a pair of swap arrows on a blue tile.
-icon_mvg="
-  fill #1f4fb0 stroke #0b2459 stroke-width 1 roundrectangle 1.5,1.5 30.5,30.5 5,5
-  fill white stroke none
-  rectangle 7,5 25,9   rectangle 14,5 18,21
-  fill #ffd040
-  polygon 6,24 11,20 11,23 21,23 21,20 26,24 21,28 21,25 11,25 11,28"
-for size in 32 48 64 128; do
-    scale=$(echo "scale=4; $size / 32" | bc)
-    picture "icons/tesvar-$size.png" "$size" "$scale" "$icon_mvg"
+# The application icon: the sizes the desktop and the program's windows use.
+for size in 32 48 64 128 256; do
+    rsvg-convert -w "$size" -h "$size" icons/tesvar.svg -o "icons/tesvar-$size.png"
 done

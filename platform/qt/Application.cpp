@@ -71,7 +71,7 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     QIcon Icon;
     for (const char* File : {":/icons/tesvar.png", ":/icons/tesvar-48.png", ":/icons/tesvar-64.png",
-                             ":/icons/tesvar-128.png"})
+                             ":/icons/tesvar-128.png", ":/icons/tesvar-256.png"})
         Icon.addFile(File);
     QApplication::setWindowIcon(Icon);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/qt/internal/Guard.h"
 
+#include <QFileInfo>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -24,11 +25,20 @@ void TSpeedButton::SetFlat(bool Value) {
     ToolButtonOf(this)->setAutoRaise(Value);
 }
 
+// With the picture goes its double-size drawing ("cut@2x.png"), where there is one: Qt paints
+// that on screens scaled by two or more, whichever screen the window is on.
 void TSpeedButton::SetGlyph(const AnsiString& ResourceName) {
-    const QPixmap Picture(QString::fromUtf8(ResourceName));
+    const QString Name = QString::fromUtf8(ResourceName);
+    const QPixmap Picture(Name);
     QToolButton* Button = ToolButtonOf(this);
     FHasGlyph = !Picture.isNull();
-    Button->setIcon(FHasGlyph ? QIcon(Picture) : QIcon());
+    QIcon Icon;
+    if (FHasGlyph) {
+        Icon.addPixmap(Picture);
+        const QFileInfo File(Name);
+        Icon.addFile(File.path() + '/' + File.completeBaseName() + "@2x." + File.suffix());
+    }
+    Button->setIcon(Icon);
     Button->setIconSize(Picture.size());
     UpdateButtonStyle();
 }

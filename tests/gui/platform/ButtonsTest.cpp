@@ -96,6 +96,27 @@ TEST_F(SpeedButtonTest, NeverTakesTheFocusAndShowsWhatItHas) {
     EXPECT_TRUE(static_cast<QAbstractButton*>(Buttons[0]->Widget())->icon().isNull());
 }
 
+// On a screen scaled by two every toolbar picture is painted from its own double-size drawing,
+// not from the small one blown up; at scale one the small one stays.
+TEST_F(SpeedButtonTest, ToolbarPicturesComeSharpAtDoubleScale) {
+    const auto Pixels = [](const QImage& Image) {
+        return Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    for (const char* Name : {"selectall", "cut", "copy", "paste", "delete", "help"}) {
+        const QString Small = QString(":/toolbar/%1.png").arg(Name);
+        Buttons[0]->SetGlyph(Small.toStdString());
+        const QIcon Icon = static_cast<QAbstractButton*>(Buttons[0]->Widget())->icon();
+
+        const QPixmap Sharp = Icon.pixmap(QSize(33, 33), 2.0);
+        EXPECT_EQ(Sharp.devicePixelRatio(), 2.0) << Name;
+        EXPECT_TRUE(Pixels(Sharp.toImage()) ==
+                    Pixels(QImage(QString(":/toolbar/%1@2x.png").arg(Name))))
+            << Name;
+        EXPECT_TRUE(Pixels(Icon.pixmap(QSize(33, 33), 1.0).toImage()) == Pixels(QImage(Small)))
+            << Name;
+    }
+}
+
 class RadioButtonTest : public PlatformTest {
   protected:
     void SetUp() override {
