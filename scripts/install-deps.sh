@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     qt6-base-dev qt6-qpa-plugins libgtest-dev libgmock-dev libbenchmark-dev
     xvfb openbox trayer xdotool xclip wmctrl x11-utils x11-xkb-utils
-    imagemagick fonts-liberation2 fonts-dejavu-core xauth
+    imagemagick fonts-liberation2 fonts-dejavu-core xauth qt6-translations-l10n
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "platform/qt/internal/FormWindow.h"
 #include "platform/qt/internal/InputDispatch.h"
 #include "platform/qt/internal/MessageBox.h"
+#include "platform/qt/internal/Translations.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -35,6 +36,7 @@ QString TitleFromPath(const QString& ExecutablePath) {
 struct TApplication::Impl {
     Impl(int& argc, char** argv) : Qt(argc, argv) {}
     EventApplication Qt;
+    Translations Texts{QLocale::system()};
     bool Terminated = false;
     // What Minimize took off the screen, and where the focus was.
     std::vector<QPointer<QWidget>> MinimizedWindows;
@@ -46,6 +48,8 @@ TApplication::TApplication(int& argc, char** argv)
     Application = this;
     // Hidden in the tray, the program has no window and still runs.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Names the desktop entry, which desktops match the windows and the tray item with.
+    QGuiApplication::setDesktopFileName("org.example.tesvar.Tesvar");
     QString Path = QCoreApplication::applicationFilePath();
     if (Path.isEmpty() && argc > 0)
         Path = QString::fromLocal8Bit(argv[0]);

@@ -16,6 +16,9 @@ TesvarProcess::TesvarProcess(const Options& Opts) : FLog(Opts.Scratch / "tesvar.
         {"XDG_CONFIG_HOME", (Opts.Scratch / "config-home").string()},
         {"XDG_RUNTIME_DIR", (Opts.Scratch / "runtime").string()},
         {"QT_QPA_PLATFORM", "xcb"},
+        // Qt's own texts in English, whatever the user's language.
+        {"LC_ALL", "C.UTF-8"},
+        {"LANGUAGE", ""},
         // No session bus: the icon goes into the desktop's own tray (XEmbed)
         // even when the tests run inside a desktop session that offers another.
         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (Opts.Scratch / "no-session-bus").string()},

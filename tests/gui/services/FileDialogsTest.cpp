@@ -2,6 +2,7 @@
 // that Qt does not check itself, and the name each dialog remembers.
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Seams.h"
+#include "platform/qt/internal/Translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,8 +10,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -19,6 +23,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <linux/fs.h>
+#include <memory>
 #include <optional>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -209,6 +214,43 @@ TEST_F(FileDialogsTest, SaveRefusesAMissingFolderAndWriteProtectedPlaces) {
     EXPECT_TRUE(BoxTexts[1].contains("write protected")) << BoxTexts[1].toStdString();
     EXPECT_TRUE(BoxTexts[2].contains("write protected")) << BoxTexts[2].toStdString();
     EXPECT_EQ(Dialog.FileName(), "");
+}
+
+// Under a Russian locale Qt's own texts come from its catalogue and the dialog's two checks of
+// our own are Russian too.
+TEST_F(FileDialogsTest, UnderARussianLocaleEveryTextIsRussian) {
+    const Translations Russian(QLocale(QLocale::Russian, QLocale::Russia));
+    QPlainTextEdit Editor;
+    const std::unique_ptr<QMenu> EditorMenu(Editor.createStandardContextMenu());
+    EXPECT_TRUE(EditorMenu->actions().value(0)->text().startsWith("&Отменить действие"));
+
+    QString LookIn;
+    QStringList Buttons;
+    TSaveDialog Dialog(nullptr);
+    Dialog.SetOptions(SaveOptions);
+    Put("fixed.txt");
+    const bool Frozen = Freeze(PathOf("fixed.txt"));
+    std::vector<Step> Steps = {
+        OnDialog([&](QFileDialog& D) { LookIn = D.findChild<QLabel*>("lookInLabel")->text(); }),
+        Choose(PathOf("nowhere/new.txt")), Answer(QMessageBox::Ok), Choose(PathOf("new.txt")),
+        Remember([&](QMessageBox& Box) {
+            for (QAbstractButton* Button : Box.buttons())
+                Buttons << Button->text();
+            Box.button(QMessageBox::No)->click();
+        })};
+    if (Frozen)
+        Steps.insert(Steps.end(), {Choose(PathOf("fixed.txt")), Answer(QMessageBox::Ok)});
+    Steps.push_back(Cancel());
+    EXPECT_FALSE(Run(Dialog, Steps));
+    EXPECT_EQ(LookIn, "Перейти к:");
+    EXPECT_EQ(Buttons.join('|'), "&Да|&Нет");
+    ASSERT_EQ(BoxTexts.size(), Frozen ? 3u : 2u);
+    EXPECT_TRUE(BoxTexts[0].endsWith("nowhere\nКаталог не найден.\nПроверьте правильность "
+                                     "указанного имени каталога."))
+        << BoxTexts[0].toStdString();
+    EXPECT_EQ(BoxTexts[1], "new.txt не существует.\nСоздать его?");
+    if (Frozen)
+        EXPECT_EQ(BoxTexts[2], "fixed.txt защищён от записи.\nВыберите другое имя файла.");
 }
 
 TEST_F(FileDialogsTest, TheSeamAnswersInsteadOfTheDialog) {
