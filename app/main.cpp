@@ -1,11 +1,20 @@
 // Start-up: the application object, the main window, the message loop. The
-// program always ends with exit code 0; an error during start-up is shown.
+// program ends with exit code 0; an error during start-up is shown. Without
+// any display it says so and ends with 1 (Qt itself would abort).
 #include "form/Form.h"
+#include "platform/core/Display.h"
 #include "platform/qt/Application.h"
 
+#include <cstdio>
 #include <exception>
 
 int main(int argc, char* argv[]) {
+    if (!DisplayNamed()) {
+        std::fputs("Tesvar: no display to show the window on (neither DISPLAY nor "
+                   "WAYLAND_DISPLAY is set).\n",
+                   stderr);
+        return 1;
+    }
     TApplication App(argc, argv);
     try {
         Application->Initialize();
