@@ -1,43 +1,85 @@
-// A command on the editor as Ctrl+1 runs it, on 10 MiB of text, beside
-// setting the same text into the editor once. Peak memory is reported too.
+// The editor under the operations a user runs on big texts, each until the
+// window has painted the result: setting a text, pasting it, loading it from
+// a file, a command as Ctrl+1 runs it, a click on DOS, select all and copy.
+// Texts in 60-byte lines stand beside the same characters on one line
+// without a blank, so that the two can be compared in one run. Peak memory
+// is counted from the start of each benchmark.
 #include "form/Form.h"
-#include "platform/core/CodePages.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Seams.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
-constexpr std::size_t TextBytes = 10u << 20;
+constexpr std::size_t MiB = 1u << 20;
+enum Shape { InLines, OneLine };
 
-AnsiString MixedText() {
-    const AnsiString Line = Utf16ToBytes(
-        CodePage::Ansi1251, u"Ghbdtn? vbh! Съешь же ещё этих мягких французских булок 123\r\n");
+// Latin and code page 1251 Cyrillic letters and punctuation, no blank.
+AnsiString Sample(std::size_t Bytes, Shape Kind) {
+    static const AnsiString Run =
+        "Ghbdtn?vbh!\xD1\xFA\xE5\xF8\xFC\xE6\xE5\xE5\xF9\xB8\xFD\xF2\xE8\xF5"
+        "\xEC\xFF\xE3\xEA\xE8\xF5\xF4\xF0\xE0\xED\xF6\xF3\xE7\xF1\xEA\xE8"
+        "\xF5\xE1\xF3\xEB\xEE\xEA"
+        "123,.;:\xC0\xC1\xC2\xC3\xC4\xC5\xA8\xC6\xC7"
+        "\xC8\xC9\xCA";
     AnsiString Text;
-    Text.reserve(TextBytes + Line.size());
-    while (Text.size() < TextBytes)
-        Text += Line;
-    Text.resize(TextBytes);
+    Text.reserve(Bytes + Run.size() + 2);
+    while (Text.size() < Bytes) {
+        Text += Run;
+        if (Kind == InLines)
+            Text += "\r\n";
+    }
+    Text.resize(Bytes);
+    if (Text.back() == '\r')
+        Text.back() = '.';
     return Text;
 }
 
-const AnsiString& Text() {
-    static const AnsiString Value = MixedText();
-    return Value;
+const AnsiString& Text(std::size_t Bytes, Shape Kind) {
+    static std::map<std::pair<std::size_t, Shape>, AnsiString> Texts;
+    auto [At, Added] = Texts.try_emplace({Bytes, Kind});
+    if (Added)
+        At->second = Sample(Bytes, Kind);
+    return At->second;
 }
 
 TFMain* Window() {
     static TFMain* Value = [] {
         Seams::SetTrayAvailable(true);
         auto* Form = new TFMain(Application);
+        Form->Show();
+        QApplication::processEvents();
         return Form;
     }();
     return Value;
+}
+
+// What the user waits for: the editor painted with its new text.
+void Paint() {
+    QApplication::processEvents();
+    static_cast<QAbstractScrollArea*>(Window()->Memo1->Widget())->viewport()->repaint();
+}
+
+void Fill(const AnsiString& Value) {
+    Window()->Memo1->Lines()->SetText(Value);
+    Paint();
+}
+
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 double PeakMemoryMiB() {
@@ -53,37 +95,164 @@ double PeakMemoryMiB() {
     return 0;
 }
 
-void SetTextOnce(benchmark::State& State) {
-    TMemo* Memo = Window()->Memo1;
-    for (auto _ : State) {
-        State.PauseTiming();
-        Memo->Clear();
-        State.ResumeTiming();
-        Memo->Lines()->SetText(Text());
-    }
-    State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Text().size()));
+// Sizes in MiB and the text's shape.
+std::size_t SizeOf(const benchmark::State& State) {
+    return static_cast<std::size_t>(State.range(0)) * MiB;
+}
+
+Shape ShapeOf(const benchmark::State& State) {
+    return static_cast<Shape>(State.range(1));
+}
+
+void Report(benchmark::State& State, std::size_t Bytes) {
+    State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes));
     State.counters["peak_MiB"] = PeakMemoryMiB();
 }
 
-void CtrlOneCommand(benchmark::State& State) {
-    TFMain* Form = Window();
+void SetText(benchmark::State& State) {
+    const AnsiString& Value = Text(SizeOf(State), ShapeOf(State));
+    ResetPeakMemory();
     for (auto _ : State) {
         State.PauseTiming();
-        Form->Memo1->Lines()->SetText(Text());
+        Fill("");
+        State.ResumeTiming();
+        Fill(Value);
+    }
+    Report(State, Value.size());
+}
+
+void Paste(benchmark::State& State) {
+    const AnsiString& Value = Text(SizeOf(State), ShapeOf(State));
+    TMemo* Memo = Window()->Memo1;
+    Fill(Value);
+    Memo->SelectAll();
+    Memo->CopyToClipboard();
+    ResetPeakMemory();
+    for (auto _ : State) {
+        State.PauseTiming();
+        Fill("");
+        State.ResumeTiming();
+        Memo->PasteFromClipboard();
+        Paint();
+    }
+    Report(State, Value.size());
+}
+
+void Load(benchmark::State& State) {
+    const AnsiString& Value = Text(SizeOf(State), ShapeOf(State));
+    const std::filesystem::path File =
+        std::filesystem::temp_directory_path() / "tesvar-editor-bench.txt";
+    std::ofstream(File, std::ios::binary).write(Value.data(), static_cast<long>(Value.size()));
+    ResetPeakMemory();
+    for (auto _ : State) {
+        State.PauseTiming();
+        Fill("");
+        State.ResumeTiming();
+        Window()->Memo1->Lines()->LoadFromFile(File.string());
+        Paint();
+    }
+    std::filesystem::remove(File);
+    Report(State, Value.size());
+}
+
+void CtrlOne(benchmark::State& State) {
+    const AnsiString& Value = Text(SizeOf(State), ShapeOf(State));
+    TFMain* Form = Window();
+    ResetPeakMemory();
+    for (auto _ : State) {
+        State.PauseTiming();
+        Fill(Value);
         State.ResumeTiming();
         std::uint16_t Key = '1';
         Form->FormKeyDown(Form->Memo1, Key, ssCtrl);
+        Paint();
     }
-    State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Text().size()));
-    State.counters["peak_MiB"] = PeakMemoryMiB();
+    Report(State, Value.size());
 }
 
-BENCHMARK(SetTextOnce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(CtrlOneCommand)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void DosClick(benchmark::State& State) {
+    const AnsiString& Value = Text(SizeOf(State), ShapeOf(State));
+    TFMain* Form = Window();
+    Fill(Value);
+    ResetPeakMemory();
+    for (auto _ : State) {
+        Form->CkDosClick(Form->CkDos);
+        Paint();
+        State.PauseTiming();
+        Form->CkWinClick(Form->CkWin);
+        Paint();
+        State.ResumeTiming();
+    }
+    Report(State, Value.size());
+}
+
+void SelectAll(benchmark::State& State) {
+    const AnsiString& Value = Text(SizeOf(State), InLines);
+    TMemo* Memo = Window()->Memo1;
+    Fill(Value);
+    ResetPeakMemory();
+    for (auto _ : State) {
+        State.PauseTiming();
+        Memo->SetSelStart(0);
+        State.ResumeTiming();
+        Memo->SelectAll();
+        Paint();
+    }
+    Report(State, Value.size());
+}
+
+void Copy(benchmark::State& State) {
+    const AnsiString& Value = Text(SizeOf(State), InLines);
+    TMemo* Memo = Window()->Memo1;
+    Fill(Value);
+    Memo->SelectAll();
+    ResetPeakMemory();
+    for (auto _ : State) {
+        Memo->CopyToClipboard();
+        State.PauseTiming();
+        QGuiApplication::clipboard()->clear();
+        State.ResumeTiming();
+    }
+    Report(State, Value.size());
+}
+
+// Long lines against the same sizes in lines.
+void LineShapes(benchmark::internal::Benchmark* Bench) {
+    Bench->ArgNames({"MiB", "one_line"});
+    for (const int Size : {1, 8})
+        for (const int Kind : {InLines, OneLine})
+            Bench->Args({Size, Kind});
+    Bench->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+// A command's cost per MiB as the text grows.
+void Growing(benchmark::internal::Benchmark* Bench) {
+    Bench->ArgNames({"MiB", "one_line"});
+    for (const int Size : {1, 4, 16, 32})
+        Bench->Args({Size, InLines});
+    Bench->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+// A command on 10 MiB beside one fill of the editor.
+void TenMiB(benchmark::internal::Benchmark* Bench) {
+    Bench->ArgNames({"MiB", "one_line"})->Args({10, InLines});
+    Bench->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}
+
+BENCHMARK(SetText)->Apply(TenMiB);
+BENCHMARK(CtrlOne)->Apply(TenMiB);
+BENCHMARK(SelectAll)->Apply(TenMiB);
+BENCHMARK(Copy)->Apply(TenMiB);
+BENCHMARK(CtrlOne)->Name("CtrlOneGrowing")->Apply(Growing);
+BENCHMARK(Paste)->Apply(LineShapes);
+BENCHMARK(Load)->Apply(LineShapes);
+BENCHMARK(CtrlOne)->Name("CtrlOneLines")->Apply(LineShapes);
+BENCHMARK(DosClick)->Apply(LineShapes);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Under X the selection's data for other programs is part of select all.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplication App(argc, argv);
     Application->Initialize();

@@ -7,15 +7,20 @@
 #include "platform/qt/internal/MemoEdit.h"
 #include "platform/qt/internal/SeamState.h"
 
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -31,10 +36,17 @@ CodePage PageOf(bool OemShown) {
 }
 
 // Typed text as the editor stores it: a character the code page lacks
-// becomes the substitute it is kept as, and shows so.
+// becomes the substitute it is kept as, and shows so; every kind of line
+// break becomes a paragraph break, the CR LF of the text.
 QString AsStored(bool OemShown, const QString& Typed) {
     const CodePage Page = PageOf(OemShown);
-    return DecodeBytes(Page, EncodeText(Page, Typed));
+    return DecodeLines(Page, NormaliseLineBreaks(EncodeText(Page, Typed)));
+}
+
+QMimeData* PlainTextData(const QString& Text) {
+    auto* Data = new QMimeData;
+    Data->setText(Text);
+    return Data;
 }
 
 [[noreturn]] void RaiseCapacityExceeded() {
@@ -45,8 +57,54 @@ QString AsStored(bool OemShown, const QString& Typed) {
 
 // --- MemoEdit ---
 
+SelectionData::SelectionData(const MemoEdit& Edit) : FEdit(&Edit), FSelection(Edit.textCursor()) {}
+
+void SelectionData::Build() const {
+    if (!FText)
+        FText = FEdit ? FEdit->ClipboardText(FSelection.selectionStart(), FSelection.selectionEnd())
+                      : QString();
+}
+
+bool SelectionData::hasFormat(const QString& Type) const {
+    return Type == PlainText();
+}
+
+QStringList SelectionData::formats() const {
+    return {PlainText()};
+}
+
+QVariant SelectionData::retrieveData(const QString& Type, QMetaType Kind) const {
+    if (Type != PlainText())
+        return QMimeData::retrieveData(Type, Kind);
+    Build();
+    return *FText;
+}
+
+MemoEdit::MemoEdit(TMemo& Memo) : FMemo(&Memo) {
+    connect(document(), &QTextDocument::contentsChange, this, [this] { FText.Changed(); });
+    // Qt puts the data of the selection on the clipboard right after it asks
+    // for it; what lands there must not follow later edits.
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
+            [this](QClipboard::Mode Mode) {
+                if (Mode != QClipboard::Selection && FLastData)
+                    FLastData->Build();
+            });
+}
+
+QString MemoEdit::ClipboardText(int From, int To) const {
+    return FMemo ? AnsiReading(PageOf(FMemo->FOemShown), FText.Characters(From, To)) : QString();
+}
+
 QMimeData* MemoEdit::createMimeDataFromSelection() const {
-    return ClipboardData(FMemo ? FMemo->SelText() : AnsiString());
+    FLastData = new SelectionData(*this);
+    return FLastData;
+}
+
+// A move within the editor removes the selection before the drop reads it.
+void MemoEdit::dropEvent(QDropEvent* Event) {
+    if (const auto* Data = dynamic_cast<const SelectionData*>(Event->mimeData()))
+        Data->Build();
+    QPlainTextEdit::dropEvent(Event);
 }
 
 bool MemoEdit::canInsertFromMimeData(const QMimeData* Source) const {
@@ -73,9 +131,23 @@ void MemoEdit::keyPressEvent(QKeyEvent* Event) {
         Event->ignore();
         return;
     }
+    // Qt would insert a line separator for Shift+Return and nothing with Ctrl
+    // or Alt: a typed line break is a line break whatever the modifiers.
+    if (IsReturn) {
+        QTextCursor Cursor = textCursor();
+        MemoDocument::InsertLineBreak(Cursor);
+        setTextCursor(Cursor);
+        ensureCursorVisible();
+        return;
+    }
     const QString Stored = FMemo ? AsStored(FMemo->FOemShown, Event->text()) : Event->text();
     if (Stored == Event->text()) {
+        SkipSoftBreakBeforeDeleting(Event->key());
+        const int Before = textCursor().position();
+        const int Revision = document()->revision();
         QPlainTextEdit::keyPressEvent(Event);
+        if (document()->revision() == Revision)
+            SkipSoftBreakAfterMove(Before, Event->modifiers() & Qt::ShiftModifier);
         return;
     }
     QKeyEvent Typed(Event->type(), Event->key(), Modifiers, Event->nativeScanCode(),
@@ -85,11 +157,51 @@ void MemoEdit::keyPressEvent(QKeyEvent* Event) {
     Event->setAccepted(Typed.isAccepted());
 }
 
+// A soft break is no character of the text: deleting next to it deletes the
+// character beyond.
+void MemoEdit::SkipSoftBreakBeforeDeleting(int Key) {
+    QTextCursor Cursor = textCursor();
+    if (Cursor.hasSelection())
+        return;
+    const int Position = Cursor.position();
+    if (Key == Qt::Key_Delete && FText.IsSoftBreakBefore(Position + 1))
+        Cursor.setPosition(Position + 1);
+    else if (Key == Qt::Key_Backspace && FText.IsSoftBreakBefore(Position))
+        Cursor.setPosition(Position - 1);
+    else
+        return;
+    setTextCursor(Cursor);
+}
+
+// A caret that moved one place across a soft break moves one more, so that
+// each arrow press passes one character.
+void MemoEdit::SkipSoftBreakAfterMove(int Before, bool Selecting) {
+    QTextCursor Cursor = textCursor();
+    const int After = Cursor.position();
+    if (std::abs(After - Before) != 1 || !FText.IsSoftBreakBefore(std::max(Before, After)))
+        return;
+    Cursor.movePosition(After > Before ? QTextCursor::NextCharacter
+                                       : QTextCursor::PreviousCharacter,
+                        Selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(Cursor);
+}
+
 void MemoEdit::inputMethodEvent(QInputMethodEvent* Event) {
-    if (FMemo && !Event->commitString().isEmpty())
-        Event->setCommitString(AsStored(FMemo->FOemShown, Event->commitString()),
-                               Event->replacementStart(), Event->replacementLength());
+    if (!FMemo || Event->commitString().isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(Event);
+        return;
+    }
+    const QString Stored = AsStored(FMemo->FOemShown, Event->commitString());
+    if (!Stored.contains(QChar::ParagraphSeparator)) {
+        Event->setCommitString(Stored, Event->replacementStart(), Event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(Event);
+        return;
+    }
+    // Line breaks go in as the memo inserts them; Qt ends the composition.
+    const AnsiString Bytes = EncodeText(PageOf(FMemo->FOemShown), Stored);
+    Event->setCommitString(QString());
     QPlainTextEdit::inputMethodEvent(Event);
+    Guarded([&] { FMemo->ReplaceSelection(Bytes, true); });
 }
 
 // --- TStrings ---
@@ -126,44 +238,29 @@ std::size_t TMemo::Capacity() {
 }
 
 AnsiString TMemo::Text() const {
-    return EncodeLines(PageOf(FOemShown), EditOf(this)->document()->toRawText());
+    return EditOf(this)->Text().AllBytes(PageOf(FOemShown));
 }
 
 void TMemo::SetText(const AnsiString& Value) {
-    const AnsiString Normalised = NormaliseLineBreaks(Value);
-    if (Normalised.size() == ByteLength() && Normalised == Text())
+    AnsiString Normalised = NormaliseLineBreaks(Value);
+    if (Normalised.size() == ByteLength() &&
+        Normalised == EditOf(this)->Text().AllBytes(PageOf(FOemShown)))
         return;
     if (Normalised.size() > Capacity())
         RaiseCapacityExceeded();
-    EditOf(this)->setPlainText(DecodeLines(PageOf(FOemShown), Normalised));
+    EditOf(this)->Text().Fill(PageOf(FOemShown), std::move(Normalised));
 }
 
 std::size_t TMemo::ByteLength() const {
-    const QTextDocument* Document = EditOf(this)->document();
-    // Every paragraph break is one character in the document and two bytes.
-    return static_cast<std::size_t>(Document->characterCount() - 1 + Document->blockCount() - 1);
+    return EditOf(this)->Text().ByteLength();
 }
 
 int TMemo::ByteOffset(int Position) const {
-    return Position + EditOf(this)->document()->findBlock(Position).blockNumber();
+    return EditOf(this)->Text().ByteOffset(Position);
 }
 
 int TMemo::PositionOf(int Offset) const {
-    const QTextDocument* Document = EditOf(this)->document();
-    Offset = std::clamp(Offset, 0, static_cast<int>(ByteLength()));
-    // The last paragraph starting at or before the offset.
-    int Low = 0;
-    int High = Document->blockCount() - 1;
-    while (Low < High) {
-        const int Middle = (Low + High + 1) / 2;
-        if (Document->findBlockByNumber(Middle).position() + Middle <= Offset)
-            Low = Middle;
-        else
-            High = Middle - 1;
-    }
-    const QTextBlock Block = Document->findBlockByNumber(Low);
-    // An offset inside a CR LF pair stays at the end of the line.
-    return Block.position() + std::min(Offset - (Block.position() + Low), Block.length() - 1);
+    return EditOf(this)->Text().PositionOf(Offset);
 }
 
 void TMemo::ReplaceSelection(const AnsiString& Bytes, bool Undoable) {
@@ -178,7 +275,7 @@ void TMemo::ReplaceSelection(const AnsiString& Bytes, bool Undoable) {
     // Turning undo off forgets the history, so nothing before this edit can be undone either.
     if (!Undoable)
         Document->setUndoRedoEnabled(false);
-    Cursor.insertText(DecodeLines(PageOf(FOemShown), Normalised));
+    Edit->Text().Insert(Cursor, PageOf(FOemShown), Normalised);
     if (!Undoable)
         Document->setUndoRedoEnabled(true);
     Edit->setTextCursor(Cursor);
@@ -196,14 +293,16 @@ void TMemo::CutToClipboard() {
     QTextCursor Cursor = EditOf(this)->textCursor();
     if (!Cursor.hasSelection())
         return;
-    WriteClipboardBytes(SelText());
+    CopyToClipboard();
     Cursor.removeSelectedText();
     EditOf(this)->setTextCursor(Cursor);
 }
 
 void TMemo::CopyToClipboard() {
-    if (EditOf(this)->textCursor().hasSelection())
-        WriteClipboardBytes(SelText());
+    const QTextCursor Cursor = EditOf(this)->textCursor();
+    if (Cursor.hasSelection())
+        QGuiApplication::clipboard()->setMimeData(PlainTextData(
+            EditOf(this)->ClipboardText(Cursor.selectionStart(), Cursor.selectionEnd())));
 }
 
 void TMemo::PasteFromClipboard() {
@@ -239,7 +338,9 @@ void TMemo::SetSelLength(int Value) {
 }
 
 AnsiString TMemo::SelText() const {
-    return EncodeLines(PageOf(FOemShown), EditOf(this)->textCursor().selectedText());
+    const QTextCursor Cursor = EditOf(this)->textCursor();
+    return EditOf(this)->Text().Bytes(PageOf(FOemShown), Cursor.selectionStart(),
+                                      Cursor.selectionEnd());
 }
 
 void TMemo::SetScrollBars(TScrollStyle Value) {
@@ -271,12 +372,12 @@ void TMemo::FontChanged() {
     if (Oem == FOemShown)
         return;
     MemoEdit* Edit = EditOf(this);
-    const AnsiString Bytes = Text();
+    AnsiString Bytes = Text();
     const int Anchor = Edit->textCursor().anchor();
     const int Position = Edit->textCursor().position();
     const int Scrolled = Edit->verticalScrollBar()->value();
     FOemShown = Oem;
-    Edit->setPlainText(DecodeLines(PageOf(FOemShown), Bytes));
+    Edit->Text().Fill(PageOf(FOemShown), std::move(Bytes));
     QTextCursor Cursor = Edit->textCursor();
     Cursor.setPosition(Anchor);
     Cursor.setPosition(Position, QTextCursor::KeepAnchor);

@@ -24,17 +24,39 @@ const codepage_tables::CharTable& DecodeTableOf(CodePage Page) {
     return Page == CodePage::Ansi1251 ? codepage_tables::Cp1251 : codepage_tables::Cp866;
 }
 
+using RecodeTable = std::array<char16_t, 0x10000>;
+
+RecodeTable BuildAnsiReading(CodePage Page) {
+    const EncodeTable& Bytes = EncodeTableOf(Page);
+    RecodeTable Table{};
+    for (std::size_t Character = 0; Character < Table.size(); ++Character)
+        Table[Character] = codepage_tables::Cp1251[Bytes[Character]];
+    return Table;
+}
+
+const RecodeTable& AnsiReadingOf(CodePage Page) {
+    static const RecodeTable Ansi = BuildAnsiReading(CodePage::Ansi1251);
+    static const RecodeTable Oem = BuildAnsiReading(CodePage::Oem866);
+    return Page == CodePage::Ansi1251 ? Ansi : Oem;
+}
+
 bool IsSurrogatePair(QStringView Text, qsizetype At) {
     return Text[At].isHighSurrogate() && At + 1 < Text.size() && Text[At + 1].isLowSurrogate();
 }
 
-AnsiString Encode(CodePage Page, QStringView Text, bool ParagraphsAsCrLf) {
+bool IsLineSeparator(char16_t Unit) {
+    return Unit == QChar::ParagraphSeparator || Unit == QChar::LineSeparator || Unit == 0x0085;
+}
+
+} // namespace
+
+AnsiString EncodeText(CodePage Page, QStringView Text) {
     const EncodeTable& Table = EncodeTableOf(Page);
     AnsiString Bytes;
     Bytes.reserve(static_cast<std::size_t>(Text.size()));
     for (qsizetype I = 0; I < Text.size(); ++I) {
         const char16_t Unit = Text[I].unicode();
-        if (ParagraphsAsCrLf && Unit == QChar::ParagraphSeparator) {
+        if (IsLineSeparator(Unit)) {
             Bytes += "\r\n";
         } else if (IsSurrogatePair(Text, I)) {
             Bytes += static_cast<char>(SubstituteByte);
@@ -46,7 +68,21 @@ AnsiString Encode(CodePage Page, QStringView Text, bool ParagraphsAsCrLf) {
     return Bytes;
 }
 
-} // namespace
+QString AnsiReading(CodePage Page, QStringView Text) {
+    const RecodeTable& Table = AnsiReadingOf(Page);
+    const auto Breaks = Text.count(QChar(QChar::ParagraphSeparator));
+    QString Result(Text.size() + Breaks, Qt::Uninitialized);
+    QChar* Out = Result.data();
+    for (const QChar Character : Text) {
+        if (Character == QChar::ParagraphSeparator) {
+            *Out++ = u'\r';
+            *Out++ = u'\n';
+        } else {
+            *Out++ = QChar(Table[Character.unicode()]);
+        }
+    }
+    return Result;
+}
 
 QString DecodeBytes(CodePage Page, std::string_view Bytes) {
     const codepage_tables::CharTable& Table = DecodeTableOf(Page);
@@ -73,14 +109,6 @@ QString DecodeLines(CodePage Page, std::string_view Bytes) {
     }
     Text.truncate(Out - Start);
     return Text;
-}
-
-AnsiString EncodeText(CodePage Page, QStringView Text) {
-    return Encode(Page, Text, false);
-}
-
-AnsiString EncodeLines(CodePage Page, QStringView Text) {
-    return Encode(Page, Text, true);
 }
 
 AnsiString NormaliseLineBreaks(std::string_view Bytes) {

@@ -6,7 +6,9 @@
 #include "platform/qt/Memo.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 
 namespace {
@@ -95,6 +97,59 @@ TEST_F(MemoTest, TypedCharactersTheCodePageLacksBecomeQuestionMarks) {
         QApplication::sendEvent(Edit(), &Composed);
         EXPECT_EQ(Memo->Lines()->GetText(), Case.Expected) << int(Case.Charset);
         EXPECT_EQ(Edit()->toPlainText().toStdString(), Case.Shown) << int(Case.Charset);
+    }
+}
+
+// However a line or paragraph separator enters, the text holds CR LF and the
+// caret counts it as two bytes.
+TEST_F(MemoTest, EverySeparatorThatEntersBecomesCrLf) {
+    ShowActive();
+    const auto Expect = [&](const QByteArray& How) {
+        EXPECT_EQ(Memo->Lines()->GetText(), "ab\r\ncd") << How.constData();
+        EXPECT_EQ(Memo->SelStart(), 6) << How.constData();
+        EXPECT_EQ(Edit()->document()->blockCount(), 2) << How.constData();
+    };
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+    } Keys[] = {
+        {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Return, Qt::ShiftModifier},
+        {Qt::Key_Return, Qt::ControlModifier},
+        {Qt::Key_Return, Qt::AltModifier},
+        {Qt::Key_Return, Qt::ShiftModifier | Qt::ControlModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier},
+    };
+    for (const auto& Typed : Keys) {
+        Memo->Clear();
+        QTest::keyClicks(Edit(), "ab");
+        QTest::keyClick(Edit(), Typed.Key, Typed.Modifiers);
+        QTest::keyClicks(Edit(), "cd");
+        Expect(QKeySequence(Typed.Key | Typed.Modifiers).toString().toUtf8());
+    }
+
+    const QString Separators[] = {
+        QString(QChar(0x2028)), QString(QChar(0x2029)), QString(QChar(0x0085)), "\n", "\r", "\r\n"};
+    for (const QString& Separator : Separators) {
+        const QString Text = "ab" + Separator + "cd";
+        const QByteArray How = QByteArray::number(Separator.at(0).unicode(), 16);
+
+        Memo->Clear();
+        QInputMethodEvent Composed;
+        Composed.setCommitString(Text);
+        QApplication::sendEvent(Edit(), &Composed);
+        Expect("input method " + How);
+
+        // The editor's own paste key and a drop take the same way in.
+        Memo->Clear();
+        QGuiApplication::clipboard()->setText(Text);
+        Edit()->paste();
+        Expect("editor paste " + How);
+
+        Memo->Clear();
+        Memo->PasteFromClipboard();
+        Expect("memo paste " + How);
     }
 }
 
