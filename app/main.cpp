@@ -1,9 +1,11 @@
 // Start-up: the application object, the main window, the message loop. The
 // program ends with exit code 0; an error during start-up is shown. Without
-// any display it says so and ends with 1 (Qt itself would abort).
+// any display it says so and ends with 1 (Qt itself would abort). A start
+// while the program already runs brings its window back instead.
 #include "form/Form.h"
 #include "platform/core/Display.h"
 #include "platform/qt/Application.h"
+#include "platform/qt/SingleInstance.h"
 
 #include <cstdio>
 #include <exception>
@@ -16,6 +18,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     TApplication App(argc, argv);
+    if (RestoreRunningProgram())
+        return 0;
     try {
         Application->Initialize();
         Application->CreateForm(FMain);

@@ -1,5 +1,6 @@
 // The main window as designed: every control with its place, look and events.
 #include "form/Form.h"
+#include "platform/qt/WindowSystem.h"
 
 TFMain* FMain = nullptr;
 AnsiString CurrentFileName;
@@ -42,8 +43,11 @@ TFMain::TFMain(TComponent* AOwner) : TForm(AOwner) {
     SetBorderIcons(biMaximize);
     SetColor(clBtnFace);
     SetFont(Font(), "MS Sans Serif", -11, 0, clWindowText, DEFAULT_CHARSET);
-    OnCreate = Bind(this, &TFMain::FormCreate);
-    OnDestroy = Bind(this, &TFMain::FormDestroy);
+    // Where the window system places windows itself, no position is applied or kept.
+    if (WindowPositionsKnown()) {
+        OnCreate = Bind(this, &TFMain::FormCreate);
+        OnDestroy = Bind(this, &TFMain::FormDestroy);
+    }
     OnKeyDown = Bind(this, &TFMain::FormKeyDown);
 
     BuildTopPanel();

@@ -5,6 +5,7 @@
 #include "platform/qt/internal/InputDispatch.h"
 #include "platform/qt/internal/MessageBox.h"
 #include "platform/qt/internal/Translations.h"
+#include "platform/qt/internal/WindowSystemChoice.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -34,7 +35,8 @@ QString TitleFromPath(const QString& ExecutablePath) {
 }
 
 struct TApplication::Impl {
-    Impl(int& argc, char** argv) : Qt(argc, argv) {}
+    Impl(int& argc, char** argv) : Qt(argc, argv) { Platform.Forget(); }
+    X11UnderWayland Platform;
     EventApplication Qt;
     Translations Texts{QLocale::system()};
     bool Terminated = false;

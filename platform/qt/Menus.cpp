@@ -2,14 +2,23 @@
 
 #include "platform/qt/internal/Guard.h"
 
+#include <QAction>
 #include <QMenu>
 
-#include <utility>
+struct TMenuItem::Impl {
+    QAction Action;
+};
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<Impl>()) {
+    QObject::connect(&FImpl->Action, &QAction::triggered, [this] { Click(); });
+}
+
+TMenuItem::~TMenuItem() = default;
 
 void TMenuItem::SetCaption(const AnsiString& Value) {
     FCaption = Value;
+    FImpl->Action.setSeparator(Value == "-");
+    FImpl->Action.setText(QString::fromUtf8(Value));
 }
 
 void TMenuItem::Click() {
@@ -17,7 +26,12 @@ void TMenuItem::Click() {
         Guarded([this] { OnClick(this); });
 }
 
+QAction* TMenuItem::Action() const {
+    return &FImpl->Action;
+}
+
 struct TPopupMenu::Impl {
+    QMenu Menu;
     std::vector<TMenuItem*> Items;
 };
 
@@ -27,6 +41,7 @@ TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::Add(TMenuItem* Item) {
     FImpl->Items.push_back(Item);
+    FImpl->Menu.addAction(Item->Action());
 }
 
 int TPopupMenu::Count() const {
@@ -37,19 +52,11 @@ TMenuItem* TPopupMenu::Items(int Index) const {
     return FImpl->Items.at(static_cast<std::size_t>(Index));
 }
 
-// The menu is built afresh each time, so it always shows the items' captions.
+// The chosen item's action has run its OnClick by the time the menu's loop returns.
 void TPopupMenu::Popup(int X, int Y) {
-    QMenu Menu;
-    std::vector<std::pair<QAction*, TMenuItem*>> Actions;
-    for (TMenuItem* Item : FImpl->Items) {
-        if (Item->Caption() == "-")
-            Menu.addSeparator();
-        else
-            Actions.emplace_back(Menu.addAction(QString::fromUtf8(Item->Caption())), Item);
-    }
-    const QAction* Chosen = Menu.exec(QPoint(X, Y));
-    for (const auto& [Action, Item] : Actions) {
-        if (Action == Chosen)
-            Item->Click();
-    }
+    FImpl->Menu.exec(QPoint(X, Y));
+}
+
+QMenu* TPopupMenu::Widget() const {
+    return &FImpl->Menu;
 }

@@ -3,9 +3,13 @@
 
 #include "platform/qt/Classes.h"
 
+class QAction;
+class QMenu;
+
 class TMenuItem : public TComponent {
-public:
+  public:
     explicit TMenuItem(TComponent* AOwner);
+    ~TMenuItem() override;
     const AnsiString& Caption() const { return FCaption; }
     // "-" makes the item a separator line.
     void SetCaption(const AnsiString& Value);
@@ -13,12 +17,17 @@ public:
     void Click();
     TNotifyEvent OnClick;
 
-private:
+    // The item as Qt shows it: choosing it runs Click.
+    QAction* Action() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> FImpl;
     AnsiString FCaption;
 };
 
 class TPopupMenu : public TComponent {
-public:
+  public:
     explicit TPopupMenu(TComponent* AOwner);
     ~TPopupMenu() override;
     void Add(TMenuItem* Item);
@@ -28,7 +37,11 @@ public:
     // after the chosen item's OnClick has run.
     void Popup(int X, int Y);
 
-private:
+    // The one Qt menu behind it, which always holds the items as they are now: a tray
+    // host may show it at any time.
+    QMenu* Widget() const;
+
+  private:
     struct Impl;
     std::unique_ptr<Impl> FImpl;
 };

@@ -21,6 +21,16 @@ namespace {
 
 std::optional<bool> TrayAvailableAnswer;
 
+// The name the program's icon is installed under in the icon theme.
+const QString ThemeIconName = QStringLiteral("tesvar");
+
+// An installed program's icon also goes by its theme name, which StatusNotifier hosts look up
+// first; elsewhere the application's own pictures.
+QIcon TrayPicture() {
+    return QIcon::hasThemeIcon(ThemeIconName) ? QIcon::fromTheme(ThemeIconName)
+                                              : QApplication::windowIcon();
+}
+
 // The icons alive, newest last: every minimise or restore command of the application
 // reaches each of them.
 std::vector<TTrayIcon*> LiveIcons;
@@ -57,6 +67,12 @@ struct TTrayIcon::Impl {
     bool Hide = false;
     TTrayIconMessage RestoreOn = imNone;
     TTrayIconMessage PopupMenuOn = imNone;
+
+    // A menu for the tray's own context request goes to the icon itself: a StatusNotifier
+    // host shows it from the panel (it is exported over D-Bus), an XEmbed tray has Qt pop it
+    // up at the pointer.
+    bool MenuAttached() const { return PopupMenu != nullptr && PopupMenuOn == imRightClickUp; }
+    void AttachMenu() { Icon.setContextMenu(MenuAttached() ? PopupMenu->Widget() : nullptr); }
 };
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<Impl>()) {
@@ -69,7 +85,7 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_u
                          if (Message == FImpl->RestoreOn) {
                              Guarded([this] { Restore(); });
                          }
-                         if (Message == FImpl->PopupMenuOn) {
+                         if (Message == FImpl->PopupMenuOn && !FImpl->MenuAttached()) {
                              Guarded([this] { ShowMenu(); });
                          }
                      });
@@ -99,7 +115,7 @@ void TTrayIcon::SetVisible(bool Value) {
         if (!TrayAvailableAnswer.value_or(QSystemTrayIcon::isSystemTrayAvailable())) {
             throw Exception("Cannot Create System Shell Notification Icon");
         }
-        FImpl->Icon.setIcon(QApplication::windowIcon());
+        FImpl->Icon.setIcon(TrayPicture());
     }
     FImpl->Icon.setVisible(Value);
 }
@@ -110,6 +126,7 @@ bool TTrayIcon::Visible() const {
 
 void TTrayIcon::SetPopupMenu(TPopupMenu* Value) {
     FImpl->PopupMenu = Value;
+    FImpl->AttachMenu();
 }
 
 void TTrayIcon::SetHide(bool Value) {
@@ -122,6 +139,7 @@ void TTrayIcon::SetRestoreOn(TTrayIconMessage Value) {
 
 void TTrayIcon::SetPopupMenuOn(TTrayIconMessage Value) {
     FImpl->PopupMenuOn = Value;
+    FImpl->AttachMenu();
 }
 
 void TTrayIcon::SetHint(const AnsiString& Value) {

@@ -9,12 +9,15 @@ enum TTrayIconMessage { imNone, imClick, imDoubleClick, imMouseDown, imMouseUp, 
 
 // With Visible set the icon shows the application's icon; when no tray is on
 // the desktop, setting Visible raises Exception "Cannot Create System Shell
-// Notification Icon". The icon is removed when the component is destroyed and
+// Notification Icon". With PopupMenuOn imRightClickUp the menu belongs to the
+// icon: the tray opens it on its own context request (at the pointer on an
+// XEmbed tray, from the panel on a StatusNotifier host, which gets it over
+// D-Bus). The icon is removed when the component is destroyed and
 // comes back by itself when the tray host restarts. Every minimise that reaches
 // the application (the window system's iconify included) minimises it into the
 // tray; with Hide set the taskbar entry goes too.
 class TTrayIcon : public TComponent {
-public:
+  public:
     explicit TTrayIcon(TComponent* AOwner);
     ~TTrayIcon() override;
 
@@ -38,7 +41,7 @@ public:
 
     TNotifyEvent OnRestore;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> FImpl;
 };

@@ -15,14 +15,15 @@ TesvarProcess::TesvarProcess(const Options& Opts) : FLog(Opts.Scratch / "tesvar.
         // Keeps the file dialogs' remembered folders out of the user's home.
         {"XDG_CONFIG_HOME", (Opts.Scratch / "config-home").string()},
         {"XDG_RUNTIME_DIR", (Opts.Scratch / "runtime").string()},
-        {"QT_QPA_PLATFORM", "xcb"},
         // Qt's own texts in English, whatever the user's language.
         {"LC_ALL", "C.UTF-8"},
         {"LANGUAGE", ""},
-        // No session bus: the icon goes into the desktop's own tray (XEmbed)
-        // even when the tests run inside a desktop session that offers another.
-        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (Opts.Scratch / "no-session-bus").string()},
+        {"DBUS_SESSION_BUS_ADDRESS", Opts.SessionBus.empty()
+                                         ? "unix:path=" + (Opts.Scratch / "no-session-bus").string()
+                                         : Opts.SessionBus},
     };
+    if (!Opts.QtPlatform.empty())
+        Child.Environment["QT_QPA_PLATFORM"] = Opts.QtPlatform;
     FChild = std::make_unique<ChildProcess>(std::vector<std::string>{TESVAR_PROGRAM}, Child);
 }
 

@@ -22,6 +22,11 @@ class TesvarProcess {
         std::filesystem::path WorkingDirectory;
         // Scratch folder for the program's log and per-user state.
         std::filesystem::path Scratch;
+        // The D-Bus session bus; without one the icon goes into the desktop's XEmbed tray
+        // even when the tests run inside a desktop session that offers another.
+        std::string SessionBus = {};
+        // QT_QPA_PLATFORM; empty leaves the choice to the program.
+        std::string QtPlatform = "xcb";
     };
     explicit TesvarProcess(const Options& Opts);
 

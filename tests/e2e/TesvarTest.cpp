@@ -33,12 +33,18 @@ void TesvarTest::TearDown() {
 TesvarProcess& TesvarTest::StartProgram(const fs::path& ConfigDirs,
                                         const fs::path& WorkingDirectory) {
     Program.reset();
-    Program = std::make_unique<TesvarProcess>(TesvarProcess::Options{
+    Program = std::make_unique<TesvarProcess>(ProgramOptions(ConfigDirs, WorkingDirectory));
+    return *Program;
+}
+
+TesvarProcess::Options TesvarTest::ProgramOptions(const fs::path& ConfigDirs,
+                                                  const fs::path& WorkingDirectory) const {
+    return {
         ConfigDirs.empty() ? this->ConfigDirs() : ConfigDirs,
         WorkingDirectory.empty() ? WorkFolder() : WorkingDirectory,
         FScratch,
-    });
-    return *Program;
+        SessionBus,
+    };
 }
 
 void TesvarTest::StartProgramWithWindow() {

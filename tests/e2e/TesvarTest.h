@@ -32,8 +32,14 @@ class TesvarTest : public testing::Test {
     std::filesystem::path SettingsFile() const { return ConfigDirs() / "Morvelt" / "Tesvar.conf"; }
     std::filesystem::path WorkFolder() const { return FScratch / "work"; }
 
+    // The options StartProgram uses, for starting further copies of the program.
+    TesvarProcess::Options ProgramOptions(const std::filesystem::path& ConfigDirs = {},
+                                          const std::filesystem::path& WorkingDirectory = {}) const;
+
     std::unique_ptr<VirtualDesktop> Desktop;
     std::unique_ptr<TesvarProcess> Program;
+    // The D-Bus session bus the program gets; none when empty.
+    std::string SessionBus;
 
   private:
     std::filesystem::path FScratch;

@@ -1,0 +1,6 @@
+#pragma once
+// What the window system the program runs on lets it do.
+
+// False where the window system places top-level windows itself and tells no program where
+// they are (a native Wayland client): a position can be neither applied nor read there.
+bool WindowPositionsKnown();
