@@ -18,7 +18,7 @@ class StatusNotifierTest : public TesvarWithoutTrayTest {
         // The program's icon installed in the icon theme, where hosts look it up by name.
         const fs::path Icons = Scratch() / "share" / "icons" / "hicolor" / "32x32" / "apps";
         fs::create_directories(Icons);
-        fs::copy_file(fs::path(TESVAR_SOURCE_DIR) / "resources" / "icons" / "tesvar.png",
+        fs::copy_file(fs::path(TESVAR_SOURCE_DIR) / "resources" / "icons" / "tesvar-32.png",
                       Icons / "tesvar.png");
         setenv("XDG_DATA_DIRS", ((Scratch() / "share").string() + ":/usr/share").c_str(), 1);
     }
