@@ -7,12 +7,14 @@
 #include "platform/qt/internal/MemoEdit.h"
 #include "platform/qt/internal/SeamState.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -105,6 +107,29 @@ void MemoEdit::dropEvent(QDropEvent* Event) {
     if (const auto* Data = dynamic_cast<const SelectionData*>(Event->mimeData()))
         Data->Build();
     QPlainTextEdit::dropEvent(Event);
+}
+
+void MemoEdit::mouseDoubleClickEvent(QMouseEvent* Event) {
+    QPlainTextEdit::mouseDoubleClickEvent(Event);
+    FDoubleClicked.start();
+    FDoubleClickedAt = Event->position().toPoint();
+}
+
+// Qt selects the paragraph on a third click; lines share paragraphs here.
+void MemoEdit::mousePressEvent(QMouseEvent* Event) {
+    const bool Third = Event->button() == Qt::LeftButton && FDoubleClicked.isValid() &&
+                       FDoubleClicked.elapsed() < QApplication::doubleClickInterval() &&
+                       (Event->position().toPoint() - FDoubleClickedAt).manhattanLength() <
+                           QApplication::startDragDistance();
+    QPlainTextEdit::mousePressEvent(Event);
+    if (!Third)
+        return;
+    const auto [Start, End] =
+        FText.LineAround(cursorForPosition(Event->position().toPoint()).position());
+    QTextCursor Cursor = textCursor();
+    Cursor.setPosition(Start);
+    Cursor.setPosition(End, QTextCursor::KeepAnchor);
+    setTextCursor(Cursor);
 }
 
 bool MemoEdit::canInsertFromMimeData(const QMimeData* Source) const {

@@ -70,11 +70,12 @@ AnsiString EncodeText(CodePage Page, QStringView Text) {
 
 QString AnsiReading(CodePage Page, QStringView Text) {
     const RecodeTable& Table = AnsiReadingOf(Page);
-    const auto Breaks = Text.count(QChar(QChar::ParagraphSeparator));
+    const auto Breaks =
+        Text.count(QChar(QChar::ParagraphSeparator)) + Text.count(QChar(QChar::LineSeparator));
     QString Result(Text.size() + Breaks, Qt::Uninitialized);
     QChar* Out = Result.data();
     for (const QChar Character : Text) {
-        if (Character == QChar::ParagraphSeparator) {
+        if (Character == QChar::ParagraphSeparator || Character == QChar::LineSeparator) {
             *Out++ = u'\r';
             *Out++ = u'\n';
         } else {
@@ -93,7 +94,7 @@ QString DecodeBytes(CodePage Page, std::string_view Bytes) {
     return Text;
 }
 
-QString DecodeLines(CodePage Page, std::string_view Bytes) {
+QString DecodeLines(CodePage Page, std::string_view Bytes, QChar Separator) {
     const codepage_tables::CharTable& Table = DecodeTableOf(Page);
     QString Text(static_cast<qsizetype>(Bytes.size()), Qt::Uninitialized);
     QChar* const Start = Text.data();
@@ -101,7 +102,7 @@ QString DecodeLines(CodePage Page, std::string_view Bytes) {
     for (std::size_t I = 0; I < Bytes.size(); ++I) {
         const auto Byte = static_cast<unsigned char>(Bytes[I]);
         if (Byte == '\r' && I + 1 < Bytes.size() && Bytes[I + 1] == '\n') {
-            *Out++ = QChar(QChar::ParagraphSeparator);
+            *Out++ = Separator;
             ++I;
         } else {
             *Out++ = QChar(Table[Byte]);

@@ -10,15 +10,16 @@
 
 // Byte for byte.
 QString DecodeBytes(CodePage Page, std::string_view Bytes);
-// An editor's lines: each CR LF becomes one paragraph break. The bytes have
-// their line breaks normalised.
-QString DecodeLines(CodePage Page, std::string_view Bytes);
+// An editor's lines: each CR LF becomes one paragraph break, or the given
+// separator. The bytes have their line breaks normalised.
+QString DecodeLines(CodePage Page, std::string_view Bytes,
+                    QChar Separator = QChar(QChar::ParagraphSeparator));
 // Each paragraph break, line separator and next-line character (U+2029,
 // U+2028, U+0085) becomes CR LF; any other character the code page lacks
 // becomes SubstituteByte.
 AnsiString EncodeText(CodePage Page, QStringView Text);
 // The code page 1251 reading of the bytes a text of the code page stands
-// for, each paragraph break CR LF: what the clipboard carries of the text,
+// for, each paragraph break and line separator CR LF: what the clipboard carries of the text,
 // without building its bytes.
 QString AnsiReading(CodePage Page, QStringView Text);
 // Up to the first NUL, with each CR without LF and each LF without CR made

@@ -12,10 +12,11 @@
 namespace {
 
 constexpr int SoftBreakProperty = QTextFormat::UserProperty + 1;
-// A soft break goes after a blank this close before the run's limit, so that
-// a text with blanks keeps its words whole.
+// A soft break goes after a blank this close before the block's limit, so
+// that a text with blanks keeps its words whole.
 constexpr std::size_t BlankSearch = 256;
 constexpr std::string_view LineBreak = "\r\n";
+constexpr QChar LineSeparator(QChar::LineSeparator);
 
 QTextBlockFormat SoftStart() {
     QTextBlockFormat Format;
@@ -23,25 +24,29 @@ QTextBlockFormat SoftStart() {
     return Format;
 }
 
-bool HasLongRun(std::string_view Bytes) {
-    std::size_t Start = 0;
-    while (Bytes.size() - Start > MemoDocument::LongRun) {
-        const std::size_t Break = Bytes.find('\r', Start);
-        if (Break == std::string_view::npos || Break - Start > MemoDocument::LongRun)
-            return true;
-        Start = Break + LineBreak.size();
-    }
-    return false;
+// How much of a line goes into a block with room for Room characters.
+std::size_t PieceLength(std::string_view Line, std::size_t Room) {
+    if (Room <= BlankSearch)
+        return Room;
+    const std::size_t Blank = Line.substr(Room - BlankSearch, BlankSearch).rfind(' ');
+    return Blank == std::string_view::npos ? Room : Room - BlankSearch + Blank + 1;
 }
 
-// The length of the next block of a long line.
-std::size_t PieceLength(std::string_view Line) {
-    if (Line.size() <= MemoDocument::LongRun)
-        return Line.size();
-    const std::string_view Tail = Line.substr(MemoDocument::LongRun - BlankSearch, BlankSearch);
-    const std::size_t Blank = Tail.rfind(' ');
-    return Blank == std::string_view::npos ? MemoDocument::LongRun
-                                           : MemoDocument::LongRun - BlankSearch + Blank + 1;
+// Bytes of a block's characters: a line separator stands for CR LF.
+int ByteCount(QStringView Text) {
+    return static_cast<int>(Text.size() + Text.count(LineSeparator));
+}
+
+// The place of a byte offset among a block's characters; inside a CR LF
+// pair it stays at the end of the line.
+int PlaceOf(QStringView Text, int Offset) {
+    int Place = 0;
+    for (int Bytes = 0; Place < Text.size(); ++Place) {
+        Bytes += Text[Place] == LineSeparator ? 2 : 1;
+        if (Bytes > Offset)
+            break;
+    }
+    return Place;
 }
 
 } // namespace
@@ -50,48 +55,58 @@ bool MemoDocument::IsSoft(const QTextBlock& Block) {
     return Block.blockFormat().boolProperty(SoftBreakProperty);
 }
 
+int MemoDocument::BreakBytes(const QTextBlock& Next) {
+    return IsSoft(Next) ? 0 : static_cast<int>(LineBreak.size());
+}
+
 void MemoDocument::Fill(CodePage Page, AnsiString Bytes) {
-    FSoftBreaks = false;
-    if (!HasLongRun(Bytes)) {
-        FEdit.setPlainText(DecodeLines(Page, Bytes));
-    } else {
-        FEdit.setPlainText(QString());
-        QTextDocument* Document = FEdit.document();
-        Document->setUndoRedoEnabled(false);
-        QTextCursor Cursor(Document);
-        Insert(Cursor, Page, Bytes);
-        Document->setUndoRedoEnabled(true);
-        FEdit.moveCursor(QTextCursor::Start);
-    }
+    FEdit.setPlainText(QString());
+    QTextDocument* Document = FEdit.document();
+    Document->setUndoRedoEnabled(false);
+    QTextCursor Cursor(Document);
+    Insert(Cursor, Page, Bytes);
+    Document->setUndoRedoEnabled(true);
+    FEdit.moveCursor(QTextCursor::Start);
     FAllBytes = std::move(Bytes);
 }
 
 void MemoDocument::Insert(QTextCursor& Cursor, CodePage Page, std::string_view Bytes) {
-    // Qt's own insertion makes each new block copy the current one's mark.
-    if (!HasLongRun(Bytes) && !(FSoftBreaks && Bytes.find('\r') != std::string_view::npos)) {
-        Cursor.insertText(DecodeLines(Page, Bytes));
-        return;
-    }
-    const QTextBlockFormat Soft = SoftStart();
     Cursor.beginEditBlock();
     Cursor.removeSelectedText();
-    for (std::size_t Start = 0;;) {
-        const std::size_t Break = std::min(Bytes.find(LineBreak, Start), Bytes.size());
-        std::string_view Line = Bytes.substr(Start, Break - Start);
-        for (bool First = true; First || !Line.empty(); First = false) {
-            if (!First) {
-                Cursor.insertBlock(Soft);
-                FSoftBreaks = true;
-            }
-            const std::size_t Length = PieceLength(Line);
-            Cursor.insertText(DecodeBytes(Page, Line.substr(0, Length)));
-            Line.remove_prefix(Length);
+    // Qt's own insertion makes each new block copy the current one's mark.
+    const QTextBlockFormat Soft = SoftStart();
+    const QTextBlockFormat Hard;
+    std::size_t From = 0;   // the bytes not yet inserted
+    std::size_t Length = 0; // characters of the current block
+    const auto Flush = [&](std::size_t To) {
+        if (To > From)
+            Cursor.insertText(DecodeLines(Page, Bytes.substr(From, To - From), LineSeparator));
+        From = To;
+    };
+    for (std::size_t At = 0; At < Bytes.size();) {
+        const std::size_t Break = std::min(Bytes.find(LineBreak, At), Bytes.size());
+        while (Break - At > LongRun - Length) {
+            At += PieceLength(Bytes.substr(At, Break - At), LongRun - Length);
+            Flush(At);
+            Cursor.insertBlock(Soft);
+            Length = 0;
         }
-        if (Break == Bytes.size())
+        Length += Break - At;
+        At = Break;
+        if (At == Bytes.size())
             break;
-        InsertLineBreak(Cursor);
-        Start = Break + LineBreak.size();
+        At += LineBreak.size();
+        // Short lines share a block; a full block ends at a line break.
+        if (Length >= LongRun / 2) {
+            Flush(Break);
+            From = At;
+            Cursor.insertBlock(Hard);
+            Length = 0;
+        } else {
+            ++Length;
+        }
     }
+    Flush(Bytes.size());
     Cursor.endEditBlock();
 }
 
@@ -100,17 +115,10 @@ void MemoDocument::InsertLineBreak(QTextCursor& Cursor) {
 }
 
 QString MemoDocument::Characters(int From, int To) const {
-    QTextDocument* Document = FEdit.document();
-    if (!FSoftBreaks) {
-        QTextCursor Cursor(Document);
-        Cursor.setPosition(From);
-        Cursor.setPosition(To, QTextCursor::KeepAnchor);
-        return Cursor.selectedText();
-    }
     QString Result;
     Result.reserve(To - From);
-    for (QTextBlock Block = Document->findBlock(From); Block.isValid() && Block.position() <= To;
-         Block = Block.next()) {
+    for (QTextBlock Block = FEdit.document()->findBlock(From);
+         Block.isValid() && Block.position() <= To; Block = Block.next()) {
         const int Start = Block.position();
         if (Start > From && !IsSoft(Block))
             Result += QChar(QChar::ParagraphSeparator);
@@ -127,71 +135,80 @@ AnsiString MemoDocument::Bytes(CodePage Page, int From, int To) const {
 }
 
 const AnsiString& MemoDocument::AllBytes(CodePage Page) const {
-    if (!FAllBytes) {
-        const QTextDocument* Document = FEdit.document();
-        FAllBytes = FSoftBreaks ? Bytes(Page, 0, Document->characterCount() - 1)
-                                : EncodeText(Page, Document->toRawText());
-    }
+    if (!FAllBytes)
+        FAllBytes = Bytes(Page, 0, FEdit.document()->characterCount() - 1);
     return *FAllBytes;
 }
 
 std::size_t MemoDocument::ByteLength() const {
-    const QTextDocument* Document = FEdit.document();
-    // Every line break is one character in the document and two bytes, a
-    // soft break one character and no byte.
-    int Breaks = Document->blockCount() - 1;
-    if (FSoftBreaks) {
-        for (QTextBlock Block = Document->begin().next(); Block.isValid(); Block = Block.next())
-            Breaks -= 2 * IsSoft(Block);
+    if (FAllBytes)
+        return FAllBytes->size();
+    int Bytes = 0;
+    for (QTextBlock Block = FEdit.document()->begin(); Block.isValid();) {
+        Bytes += ByteCount(Block.text());
+        Block = Block.next();
+        if (Block.isValid())
+            Bytes += BreakBytes(Block);
     }
-    return static_cast<std::size_t>(Document->characterCount() - 1 + Breaks);
+    return static_cast<std::size_t>(Bytes);
 }
 
 int MemoDocument::ByteOffset(int Position) const {
     const QTextBlock Found = FEdit.document()->findBlock(Position);
-    int Breaks = Found.blockNumber();
-    if (FSoftBreaks) {
-        for (QTextBlock Block = FEdit.document()->begin().next();
-             Block.isValid() && Block.position() <= Found.position(); Block = Block.next())
-            Breaks -= 2 * IsSoft(Block);
+    int Bytes = 0;
+    for (QTextBlock Block = FEdit.document()->begin(); Block != Found;) {
+        Bytes += ByteCount(Block.text());
+        Block = Block.next();
+        Bytes += BreakBytes(Block);
     }
-    return Position + Breaks;
+    return Bytes + ByteCount(QStringView(Found.text()).left(Position - Found.position()));
 }
 
 int MemoDocument::PositionOf(int Offset) const {
-    const QTextDocument* Document = FEdit.document();
     Offset = std::clamp(Offset, 0, static_cast<int>(ByteLength()));
-    if (FSoftBreaks) {
-        int BlockOffset = 0;
-        QTextBlock Block = Document->begin();
-        for (;;) {
-            const int Length = Block.length() - 1;
-            const QTextBlock Next = Block.next();
-            if (Offset <= BlockOffset + Length || !Next.isValid())
-                return Block.position() + std::min(Offset - BlockOffset, Length);
-            BlockOffset += Length + (IsSoft(Next) ? 0 : 2);
-            if (Offset < BlockOffset)
-                return Block.position() + Length;
-            Block = Next;
-        }
+    int Bytes = 0;
+    for (QTextBlock Block = FEdit.document()->begin();;) {
+        const QString Text = Block.text();
+        const int Count = ByteCount(Text);
+        const QTextBlock Next = Block.next();
+        if (Offset <= Bytes + Count || !Next.isValid())
+            return Block.position() + PlaceOf(Text, Offset - Bytes);
+        Bytes += Count + BreakBytes(Next);
+        if (Offset < Bytes)
+            return Block.position() + static_cast<int>(Text.size());
+        Block = Next;
     }
-    // The last paragraph starting at or before the offset.
-    int Low = 0;
-    int High = Document->blockCount() - 1;
-    while (Low < High) {
-        const int Middle = (Low + High + 1) / 2;
-        if (Document->findBlockByNumber(Middle).position() + Middle <= Offset)
-            Low = Middle;
-        else
-            High = Middle - 1;
-    }
-    const QTextBlock Block = Document->findBlockByNumber(Low);
-    return Block.position() + std::min(Offset - (Block.position() + Low), Block.length() - 1);
 }
 
 bool MemoDocument::IsSoftBreakBefore(int Position) const {
-    if (!FSoftBreaks)
-        return false;
     const QTextBlock Block = FEdit.document()->findBlock(Position);
     return Block.position() == Position && Block.blockNumber() > 0 && IsSoft(Block);
+}
+
+std::pair<int, int> MemoDocument::LineAround(int Position) const {
+    QTextBlock Block = FEdit.document()->findBlock(Position);
+    int Start = Position;
+    for (int In = Position - Block.position();;) {
+        const int Separator =
+            In > 0 ? static_cast<int>(Block.text().lastIndexOf(LineSeparator, In - 1)) : -1;
+        if (Separator >= 0 || !IsSoft(Block)) {
+            Start = Block.position() + Separator + 1;
+            break;
+        }
+        Block = Block.previous();
+        In = Block.length() - 1;
+    }
+    Block = FEdit.document()->findBlock(Position);
+    for (int In = Position - Block.position();;) {
+        const int Separator = static_cast<int>(Block.text().indexOf(LineSeparator, In));
+        const QTextBlock Next = Block.next();
+        if (Separator >= 0)
+            return {Start, Block.position() + Separator + 1};
+        if (!Next.isValid())
+            return {Start, Block.position() + Block.length() - 1};
+        if (!IsSoft(Next))
+            return {Start, Next.position()};
+        Block = Next;
+        In = 0;
+    }
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The editor's document as the bytes it shows, CR LF for each line break.
 //
-// Qt lays a paragraph out in time that grows faster than its length, and far
-// faster when the paragraph has no blank to break at (a base64 blob, minified
-// data). So a run of more than LongRun characters between line breaks is held
-// in blocks of at most that size joined by soft breaks: paragraph breaks that
-// are no byte of the text. The block after a soft break carries a mark in its
-// block format, which Qt keeps through editing, merging and undo; every block
-// this class inserts states its mark, since Qt copies the current one.
+// Qt builds its document at a cost per paragraph that grows with the
+// document, and lays a paragraph out in time that grows faster than its
+// length, far faster when it has no blank to break at (a base64 blob,
+// minified data). So the text goes in as blocks of about LongRun characters:
+// short lines share a block, joined by line separators (U+2028), and a run
+// longer than a block is cut by soft breaks, paragraph breaks that are no byte
+// of the text. A line separator and any other paragraph break are CR LF. The
+// block after a soft break carries a mark in its block format, which Qt keeps
+// through editing, merging and undo; every block this class inserts states
+// its mark, since Qt copies the current one.
 
 #include "platform/core/CodePages.h"
 
@@ -16,6 +19,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 class QPlainTextEdit;
 class QTextBlock;
@@ -37,7 +41,8 @@ class MemoDocument {
     static void InsertLineBreak(QTextCursor& Cursor);
 
     // The characters between two positions of the document, each line break
-    // a paragraph break (U+2029), soft breaks left out.
+    // a line separator (U+2028) or paragraph break (U+2029), soft breaks
+    // left out.
     QString Characters(int From, int To) const;
     // The bytes between two positions of the document.
     AnsiString Bytes(CodePage Page, int From, int To) const;
@@ -51,15 +56,16 @@ class MemoDocument {
     // The position of a byte offset; an offset inside a CR LF pair stays at
     // the end of its line.
     int PositionOf(int Offset) const;
+    // The line around a position, with the line break after it.
+    std::pair<int, int> LineAround(int Position) const;
     // Whether the paragraph break just before the position is a soft one.
     bool IsSoftBreakBefore(int Position) const;
 
   private:
     static bool IsSoft(const QTextBlock& Block);
+    // The bytes of the paragraph break before a block.
+    static int BreakBytes(const QTextBlock& Next);
 
     QPlainTextEdit& FEdit;
-    // Until a text with a long run goes in, every paragraph break is a line
-    // break and the quick ways of counting hold.
-    bool FSoftBreaks = false;
     mutable std::optional<AnsiString> FAllBytes;
 };

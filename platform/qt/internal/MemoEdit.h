@@ -5,8 +5,10 @@
 
 #include "platform/qt/internal/MemoDocument.h"
 
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QPointer>
 #include <QTextCursor>
 
@@ -52,6 +54,8 @@ class MemoEdit : public QPlainTextEdit {
     bool canInsertFromMimeData(const QMimeData* Source) const override;
     void insertFromMimeData(const QMimeData* Source) override;
     void dropEvent(QDropEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void inputMethodEvent(QInputMethodEvent* Event) override;
 
@@ -64,4 +68,7 @@ class MemoEdit : public QPlainTextEdit {
     // The latest selection data handed to Qt, which may be on its way to the
     // clipboard.
     mutable QPointer<SelectionData> FLastData;
+    // A third click soon after a double-click selects a line.
+    QElapsedTimer FDoubleClicked;
+    QPoint FDoubleClickedAt;
 };

@@ -107,7 +107,7 @@ TEST_F(MemoTest, EverySeparatorThatEntersBecomesCrLf) {
     const auto Expect = [&](const QByteArray& How) {
         EXPECT_EQ(Memo->Lines()->GetText(), "ab\r\ncd") << How.constData();
         EXPECT_EQ(Memo->SelStart(), 6) << How.constData();
-        EXPECT_EQ(Edit()->document()->blockCount(), 2) << How.constData();
+        EXPECT_EQ(Edit()->toPlainText(), "ab\ncd") << How.constData();
     };
     const struct {
         Qt::Key Key;
@@ -150,6 +150,19 @@ TEST_F(MemoTest, EverySeparatorThatEntersBecomesCrLf) {
         Memo->Clear();
         Memo->PasteFromClipboard();
         Expect("memo paste " + How);
+    }
+}
+
+TEST_F(MemoTest, ATripleClickSelectsTheLineWithItsBreak) {
+    ShowActive();
+    Memo->Lines()->SetText("one\r\ntwo\r\nthree");
+    for (const auto& [Offset, Line] : {std::pair{6, "two\r\n"}, {13, "three"}, {1, "one\r\n"}}) {
+        Memo->SetSelStart(Offset);
+        const QPoint Point = Edit()->cursorRect().center();
+        QTest::mouseDClick(Edit()->viewport(), Qt::LeftButton, {}, Point);
+        QTest::mouseClick(Edit()->viewport(), Qt::LeftButton, {}, Point);
+        EXPECT_EQ(Memo->SelText(), Line) << Offset;
+        QTest::qWait(QApplication::doubleClickInterval() + 10);
     }
 }
 
