@@ -90,3 +90,7 @@ void StatusNotifierBus::Click(const std::string& Item, const std::string& Menu, 
 void StatusNotifierBus::Activate(const std::string& Item, int Count) const {
     Host({"activate", Item, std::to_string(Count)});
 }
+
+void StatusNotifierBus::ContextMenu(const std::string& Item) const {
+    Host({"context", Item});
+}

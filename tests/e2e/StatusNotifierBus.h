@@ -34,6 +34,9 @@ class StatusNotifierBus {
     std::vector<MenuEntry> MenuLayout(const std::string& Item, const std::string& Menu) const;
     // The host's "clicked" event on a menu entry.
     void Click(const std::string& Item, const std::string& Menu, int Id) const;
+    // Asks the item for its context menu; a failure of the test when the request does not
+    // return in time.
+    void ContextMenu(const std::string& Item) const;
     // Activates the item Count times in a row, as clicks on it in a panel.
     void Activate(const std::string& Item, int Count) const;
 

@@ -51,6 +51,12 @@ TEST_F(StatusNotifierTest, TheHostShowsTheTrayMenuRunsItsCommandsAndRestoresTheW
                                                "Eng -> Рус", "DOS в WIN", "WIN в DOS", "Translit",
                                                "TpaHc/|uT", "кОЛЯ в Коля", "Рус <=> Eng"}));
 
+    // The menu is the host's to show: a context request from the host opens no menu of the
+    // program's own, which would hold the request until it closed.
+    const std::set<WindowId> Before = X11::MappedWindows(Program->Pid());
+    Host->ContextMenu(Item);
+    EXPECT_EQ(X11::MappedWindows(Program->Pid()), Before);
+
     // Minimised, the menu's commands work on the clipboard.
     Program->Click(Places::Minimise);
     ASSERT_TRUE(WaitUntil([&] { return !X11::IsViewable(Program->MainWindow()); }));

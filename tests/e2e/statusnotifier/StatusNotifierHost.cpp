@@ -8,6 +8,9 @@
 //   status-notifier-host layout SERVICE MENU prints the menu's items, "ID<TAB>TYPE<TAB>LABEL"
 //   status-notifier-host click SERVICE MENU ID
 //                                           sends the menu the item's "clicked" event
+//   status-notifier-host context SERVICE    asks the item for its context menu, as a host that
+//                                           finds no exported menu does; fails when the call
+//                                           does not return within 10 s
 //   status-notifier-host activate SERVICE COUNT
 //                                           activates the item COUNT times in a row, as clicks
 //                                           on it in a panel
@@ -154,12 +157,12 @@ int Click(const QString& Service, const QString& Menu, int Id) {
     return Reply.type() == QDBusMessage::ReplyMessage ? 0 : Fail(Reply.errorMessage());
 }
 
-int Activate(const QString& Service, int Count) {
+int CallItem(const QString& Service, const QString& Method, int Count) {
     for (int I = 0; I < Count; ++I) {
-        QDBusMessage Activate = QDBusMessage::createMethodCall(Service, ItemPath, ItemInterface,
-                                                               QStringLiteral("Activate"));
-        Activate << 0 << 0;
-        const QDBusMessage Reply = Call(Activate);
+        QDBusMessage Request =
+            QDBusMessage::createMethodCall(Service, ItemPath, ItemInterface, Method);
+        Request << 0 << 0;
+        const QDBusMessage Reply = Call(Request);
         if (Reply.type() != QDBusMessage::ReplyMessage)
             return Fail(Reply.errorMessage());
     }
@@ -181,7 +184,9 @@ int main(int argc, char* argv[]) {
     if (Command == QLatin1String("click") && Args.size() == 4)
         return Click(Args[1], Args[2], Args[3].toInt());
     if (Command == QLatin1String("activate") && Args.size() == 3)
-        return Activate(Args[1], Args[2].toInt());
+        return CallItem(Args[1], QStringLiteral("Activate"), Args[2].toInt());
+    if (Command == QLatin1String("context") && Args.size() == 2)
+        return CallItem(Args[1], QStringLiteral("ContextMenu"), 1);
     return Fail(QStringLiteral("unknown command; see the comment at the top of its source"));
 }
 
