@@ -11,9 +11,6 @@
 namespace convert {
 namespace {
 
-constexpr ReplacementMap TranslitMap = MakeReplacementMap(TranslitReplacements);
-constexpr ReplacementMap LookalikeMap = MakeReplacementMap(LookalikeGlyphs);
-
 constexpr std::size_t ChunkSize = 4096;
 
 // Eight lengths of at most four each add up to less than 256, so one multiplication adds them
@@ -34,38 +31,40 @@ std::size_t SumOfBytes(const char* bytes, std::size_t count) {
     return sum;
 }
 
-std::size_t ReplacedLength(std::string_view source, const ReplacementMap& map) {
+std::size_t ReplacedLength(std::string_view source, const ReplacementMap& map, VectorPath path) {
     std::size_t length = 0;
     char lengths[ChunkSize];
     while (!source.empty()) {
         const std::size_t count = std::min(source.size(), ChunkSize);
-        LookUpBytes(map.lengths, source.data(), count, lengths);
+        LookUpBytes(map.lengths, source.data(), count, lengths, path);
         length += SumOfBytes(lengths, count);
         source.remove_prefix(count);
     }
     return length;
 }
 
+} // namespace
+
 // The exact length is counted first so that the result grows once.
-void ReplaceBytes(std::string_view source, std::string& result, const ReplacementMap& map) {
-    result.reserve(result.size() + ReplacedLength(source, map));
+void ReplaceBytes(std::string_view source, std::string& result, const ReplacementMap& map,
+                  VectorPath path) {
+    result.reserve(result.size() + ReplacedLength(source, map, path));
+    const replacement_expansion::Kernel expand = replacement_expansion::KernelFor(path);
     char buffer[ChunkSize * MaxReplacementLength];
     while (!source.empty()) {
         const std::size_t count = std::min(source.size(), ChunkSize);
-        const char* end = ExpandReplacements(map, source.data(), count, buffer);
+        const char* end = expand(map, source.data(), count, buffer);
         result.append(buffer, static_cast<std::size_t>(end - buffer));
         source.remove_prefix(count);
     }
 }
 
-} // namespace
-
 void Transliterate(std::string_view source, std::string& result) {
-    ReplaceBytes(source, result, TranslitMap);
+    ReplaceBytes(source, result, TranslitMap, FastestPath());
 }
 
 void LookalikeLatin(std::string_view source, std::string& result) {
-    ReplaceBytes(source, result, LookalikeMap);
+    ReplaceBytes(source, result, LookalikeMap, FastestPath());
 }
 
 } // namespace convert

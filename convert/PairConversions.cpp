@@ -7,11 +7,6 @@
 namespace convert {
 namespace {
 
-constexpr ByteMap LayoutSwapMap = MakeByteMap(LayoutSwapFrom, LayoutSwapTo);
-constexpr ByteMap RusToEngMap = MakeByteMap(CyrillicKeys, LatinKeys);
-constexpr ByteMap EngToRusMap = MakeByteMap(LatinKeys, CyrillicKeys);
-constexpr ByteMap CaseMap = MakeByteMap(CaseFrom, CaseTo);
-
 // Converted through a buffer that stays in the first-level cache and appended from there: the
 // result is written once, with no zero fill before it.
 constexpr std::size_t ChunkSize = 4096;
@@ -19,11 +14,17 @@ constexpr std::size_t ChunkSize = 4096;
 } // namespace
 
 void SubstituteByTable(std::string_view source, std::string& result, const ByteMap& map) {
+    SubstituteByTable(source, result, map, FastestPath());
+}
+
+void SubstituteByTable(std::string_view source, std::string& result, const ByteMap& map,
+                       VectorPath path) {
+    const byte_lookup::Kernel kernel = byte_lookup::KernelFor(path);
     result.reserve(result.size() + source.size());
     char buffer[ChunkSize];
     while (!source.empty()) {
         const std::size_t length = std::min(source.size(), ChunkSize);
-        LookUpBytes(map, source.data(), length, buffer);
+        kernel(map, source.data(), length, buffer);
         result.append(buffer, length);
         source.remove_prefix(length);
     }

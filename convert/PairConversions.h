@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/ByteMap.h"
+#include "convert/VectorPath.h"
 
 #include <string>
 #include <string_view>
@@ -8,7 +9,14 @@
 // One-for-one conversions: each appends exactly one byte to `result` for every byte of `source`.
 namespace convert {
 
+inline constexpr ByteMap LayoutSwapMap = MakeByteMap(LayoutSwapFrom, LayoutSwapTo);
+inline constexpr ByteMap RusToEngMap = MakeByteMap(CyrillicKeys, LatinKeys);
+inline constexpr ByteMap EngToRusMap = MakeByteMap(LatinKeys, CyrillicKeys);
+inline constexpr ByteMap CaseMap = MakeByteMap(CaseFrom, CaseTo);
+
 void SubstituteByTable(std::string_view source, std::string& result, const ByteMap& map);
+void SubstituteByTable(std::string_view source, std::string& result, const ByteMap& map,
+                       VectorPath path);
 
 // Latin-layout characters to Russian-layout ones and back, in one pass.
 void SwapLayouts(std::string_view source, std::string& result);

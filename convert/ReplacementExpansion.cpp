@@ -1,16 +1,38 @@
 #include "convert/ReplacementExpansion.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace convert {
 namespace replacement_expansion {
 
+namespace {
+
+// One load per byte: the characters are stored whole and the length moves on past them.
+inline char* Expand(const ReplacementMap& map, unsigned char byte, char* destination) {
+    const std::uint64_t packed = map.packed[byte];
+    const auto characters = static_cast<std::uint32_t>(packed);
+    std::memcpy(destination, &characters, MaxReplacementLength);
+    return destination + (packed >> 32);
+}
+
+} // namespace
+
 char* Plain(const ReplacementMap& map, const char* source, std::size_t length, char* destination) {
-    for (std::size_t i = 0; i < length; ++i) {
-        const ReplacementEntry& entry = map.entries[static_cast<unsigned char>(source[i])];
-        std::memcpy(destination, entry.text.data(), MaxReplacementLength);
-        destination += entry.length;
+    std::size_t i = 0;
+    // Eight source bytes per load.
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, source + i, 8);
+        for (int k = 0; k < 8; ++k) {
+            const unsigned shift = std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k;
+            destination = Expand(map, static_cast<unsigned char>(eight >> shift), destination);
+        }
+    }
+    for (; i < length; ++i) {
+        destination = Expand(map, static_cast<unsigned char>(source[i]), destination);
     }
     return destination;
 }
@@ -85,32 +107,23 @@ Avx512Vbmi2(const ReplacementMap& map, const char* source, std::size_t length, c
     return Plain(map, source + i, length - i, destination);
 }
 
-bool HasAvx512Vbmi2() {
-    return byte_lookup::HasAvx512Vbmi() && __builtin_cpu_supports("avx512vbmi2") &&
-           __builtin_cpu_supports("popcnt");
-}
-
 #endif
 
-namespace {
-
-Kernel Fastest() {
+Kernel KernelFor(VectorPath path) {
 #ifdef TESVAR_X86_LOOKUP
-    __builtin_cpu_init();
-    if (HasAvx512Vbmi2()) {
+    switch (path) {
+    case VectorPath::Plain:
+    // AVX2 has no byte compress to squeeze the replacements together: there the vector look-up
+    // counts the result's length and the byte-by-byte loop expands.
+    case VectorPath::Avx2:
+        return Plain;
+    case VectorPath::Avx512:
         return Avx512Vbmi2;
     }
 #endif
     return Plain;
 }
 
-} // namespace
 } // namespace replacement_expansion
-
-char* ExpandReplacements(const ReplacementMap& map, const char* source, std::size_t length,
-                         char* destination) {
-    static const replacement_expansion::Kernel kernel = replacement_expansion::Fastest();
-    return kernel(map, source, length, destination);
-}
 
 } // namespace convert

@@ -19,12 +19,10 @@ char* Plain(const ReplacementMap& map, const char* source, std::size_t length, c
 #ifdef TESVAR_X86_LOOKUP
 char* Avx512Vbmi2(const ReplacementMap& map, const char* source, std::size_t length,
                   char* destination);
-bool HasAvx512Vbmi2();
 #endif
 
-} // namespace replacement_expansion
+Kernel KernelFor(VectorPath path);
 
-char* ExpandReplacements(const ReplacementMap& map, const char* source, std::size_t length,
-                         char* destination);
+} // namespace replacement_expansion
 
 } // namespace convert

@@ -4,6 +4,7 @@
 #include "convert/LetterTables.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -23,6 +24,9 @@ struct ReplacementEntry {
 // loop, and character position by character position for the vector loop.
 struct ReplacementMap {
     std::array<ReplacementEntry, 256> entries;
+    // Each entry in one word, so that the byte-by-byte loop needs one load per byte: the
+    // characters in the low four bytes, in memory order, and the length above them.
+    std::array<std::uint64_t, 256> packed;
     std::array<ByteMap, MaxReplacementLength> characters;
     ByteMap lengths;
 };
@@ -51,6 +55,14 @@ constexpr ReplacementMap MakeReplacementMap(const std::array<Replacement, N>& re
             map.characters[k][byte] = map.entries[byte].text[k];
         }
         map.lengths[byte] = static_cast<char>(map.entries[byte].length);
+        std::uint64_t packed = std::uint64_t{map.entries[byte].length} << 32;
+        for (std::size_t k = 0; k < MaxReplacementLength; ++k) {
+            const std::size_t place =
+                std::endian::native == std::endian::little ? k : MaxReplacementLength - 1 - k;
+            packed |= std::uint64_t{static_cast<unsigned char>(map.entries[byte].text[k])}
+                      << (8 * place);
+        }
+        map.packed[byte] = packed;
     }
     return map;
 }

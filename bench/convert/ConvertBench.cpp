@@ -1,7 +1,7 @@
 #include "convert/LetterConversions.h"
 #include "convert/PairConversions.h"
+#include "convert/Recodings.h"
 #include "platform/core/CodePages.h"
-#include "platform/core/OemConversion.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,42 +48,65 @@ void Memcpy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void Conversion(benchmark::State& state, void (*conversion)(std::string_view, std::string&)) {
+void Substitution(benchmark::State& state, const convert::ByteMap& map, convert::VectorPath path) {
     const std::string& text = MixedText();
     // Touched once beforehand, as memcpy's destination is: the figures compare work per byte,
     // not the first touch of fresh pages.
     std::string result;
-    conversion(text, result);
+    convert::SubstituteByTable(text, result, map, path);
     for (auto _ : state) {
         result.clear();
-        conversion(text, result);
+        convert::SubstituteByTable(text, result, map, path);
         benchmark::DoNotOptimize(result.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void Recoding(benchmark::State& state, void (*recoding)(const char*, char*)) {
+void Replacement(benchmark::State& state, const convert::ReplacementMap& map,
+                 convert::VectorPath path) {
     const std::string& text = MixedText();
-    std::string result(text.size(), '\0');
+    std::string result;
+    convert::ReplaceBytes(text, result, map, path);
     for (auto _ : state) {
-        recoding(text.c_str(), result.data());
+        result.clear();
+        convert::ReplaceBytes(text, result, map, path);
         benchmark::DoNotOptimize(result.data());
-        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
+
+// Every path the processor runs, each named: the program itself always takes the fastest.
+void RegisterEveryPath() {
+    const struct {
+        const char* name;
+        const convert::ByteMap& map;
+    } substitutions[] = {
+        {"SwapLayouts", convert::LayoutSwapMap},  {"RusLayoutToEng", convert::RusToEngMap},
+        {"EngLayoutToRus", convert::EngToRusMap}, {"SwapCase", convert::CaseMap},
+        {"DosToWin", convert::DosToWinMap},       {"WinToDos", convert::WinToDosMap},
+    };
+    const struct {
+        const char* name;
+        const convert::ReplacementMap& map;
+    } replacements[] = {
+        {"Transliterate", convert::TranslitMap},
+        {"LookalikeLatin", convert::LookalikeMap},
+    };
+    for (const convert::VectorPath path : convert::PathsThisProcessorRuns()) {
+        const std::string suffix = std::string("/") + convert::NameOf(path);
+        for (const auto& s : substitutions) {
+            benchmark::RegisterBenchmark((s.name + suffix).c_str(), Substitution, s.map, path)
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const auto& r : replacements) {
+            benchmark::RegisterBenchmark((r.name + suffix).c_str(), Replacement, r.map, path)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+const bool registered = (RegisterEveryPath(), true);
 
 } // namespace
 
 BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Conversion, SwapLayouts, convert::SwapLayouts)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Conversion, RusLayoutToEng, convert::RusLayoutToEng)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Conversion, EngLayoutToRus, convert::EngLayoutToRus)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Conversion, SwapCase, convert::SwapCase)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Conversion, Transliterate, convert::Transliterate)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Conversion, LookalikeLatin, convert::LookalikeLatin)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Recoding, OemToCharA, OemToCharA)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Recoding, CharToOemA, CharToOemA)->Unit(benchmark::kMillisecond);

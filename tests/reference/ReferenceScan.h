@@ -196,15 +196,29 @@ struct ConversionUnderTest {
     const char* name;
     void (*fast)(std::string_view source, std::string& result);
     std::string (*plain)(std::string_view text);
+    // The fast conversion on the instructions named.
+    void (*onPath)(std::string_view source, std::string& result, convert::VectorPath path);
 };
 
+template <const convert::ByteMap& map>
+void SubstitutedOn(std::string_view source, std::string& result, convert::VectorPath path) {
+    convert::SubstituteByTable(source, result, map, path);
+}
+
+template <const convert::ReplacementMap& map>
+void ReplacedOn(std::string_view source, std::string& result, convert::VectorPath path) {
+    convert::ReplaceBytes(source, result, map, path);
+}
+
 inline constexpr std::array<ConversionUnderTest, 6> AllConversions{{
-    {"SwapLayouts", convert::SwapLayouts, SwapLayouts},
-    {"RusLayoutToEng", convert::RusLayoutToEng, RusLayoutToEng},
-    {"EngLayoutToRus", convert::EngLayoutToRus, EngLayoutToRus},
-    {"SwapCase", convert::SwapCase, SwapCase},
-    {"Transliterate", convert::Transliterate, Transliterate},
-    {"LookalikeLatin", convert::LookalikeLatin, LookalikeLatin},
+    {"SwapLayouts", convert::SwapLayouts, SwapLayouts, SubstitutedOn<convert::LayoutSwapMap>},
+    {"RusLayoutToEng", convert::RusLayoutToEng, RusLayoutToEng,
+     SubstitutedOn<convert::RusToEngMap>},
+    {"EngLayoutToRus", convert::EngLayoutToRus, EngLayoutToRus,
+     SubstitutedOn<convert::EngToRusMap>},
+    {"SwapCase", convert::SwapCase, SwapCase, SubstitutedOn<convert::CaseMap>},
+    {"Transliterate", convert::Transliterate, Transliterate, ReplacedOn<convert::TranslitMap>},
+    {"LookalikeLatin", convert::LookalikeLatin, LookalikeLatin, ReplacedOn<convert::LookalikeMap>},
 }};
 
 } // namespace reference

@@ -1,4 +1,6 @@
 #include "convert/ByteLookup.h"
+#include "convert/PairConversions.h"
+#include "convert/Recodings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +11,10 @@
 namespace {
 
 std::vector<convert::byte_lookup::Kernel> KernelsThisProcessorRuns() {
-    std::vector<convert::byte_lookup::Kernel> kernels = {convert::byte_lookup::Plain};
-#ifdef TESVAR_X86_LOOKUP
-    if (convert::byte_lookup::HasAvx2()) {
-        kernels.push_back(convert::byte_lookup::Avx2);
+    std::vector<convert::byte_lookup::Kernel> kernels;
+    for (const convert::VectorPath path : convert::PathsThisProcessorRuns()) {
+        kernels.push_back(convert::byte_lookup::KernelFor(path));
     }
-    if (convert::byte_lookup::HasAvx512Vbmi()) {
-        kernels.push_back(convert::byte_lookup::Avx512Vbmi);
-    }
-#endif
     return kernels;
 }
 
@@ -35,6 +32,7 @@ TEST(ByteLookup, EveryKernelMapsEachByteAndWritesNothingBeyond) {
     }
     const auto kernels = KernelsThisProcessorRuns();
     for (std::size_t k = 0; k < kernels.size(); ++k) {
+
         for (std::size_t offset = 0; offset < 64; offset += 7) {
             for (std::size_t length = 0; length + offset <= source.size(); ++length) {
                 std::string destination(length + 1, '#');
@@ -46,6 +44,49 @@ TEST(ByteLookup, EveryKernelMapsEachByteAndWritesNothingBeyond) {
                 ASSERT_EQ(destination, expected + '#')
                     << "kernel " << k << " offset " << offset << " length " << length;
             }
+        }
+    }
+}
+
+// The vector kernels skip the parts of a map that leave bytes as they are: maps that change a
+// single byte, a whole half, or nothing, and the conversions' own, on all 256 bytes.
+TEST(ByteLookup, EveryKernelMapsEveryByteOfSparseMaps) {
+    convert::ByteMap identity;
+    for (int byte = 0; byte < 256; ++byte) {
+        identity[byte] = static_cast<char>(byte);
+    }
+    std::vector<convert::ByteMap> maps = {identity,
+                                          convert::LayoutSwapMap,
+                                          convert::CaseMap,
+                                          convert::RusToEngMap,
+                                          convert::EngToRusMap,
+                                          convert::DosToWinMap,
+                                          convert::WinToDosMap};
+    for (const int changed : {0x00, 0x7F, 0x80, 0x8F, 0xF0, 0xFF}) {
+        convert::ByteMap one = identity;
+        one[changed] = 'x';
+        maps.push_back(one);
+    }
+    convert::ByteMap upperHalf = identity;
+    for (int byte = 0x80; byte < 256; ++byte) {
+        upperHalf[byte] = '?';
+    }
+    maps.push_back(upperHalf);
+    std::string source;
+    for (int round = 0; round < 2; ++round) {
+        for (int byte = 0; byte < 256; ++byte) {
+            source += static_cast<char>(round == 0 ? byte : 255 - byte);
+        }
+    }
+    for (const convert::ByteMap& map : maps) {
+        std::string expected;
+        for (const char byte : source) {
+            expected += map[static_cast<unsigned char>(byte)];
+        }
+        for (const auto kernel : KernelsThisProcessorRuns()) {
+            std::string destination(source.size(), '#');
+            kernel(map, source.data(), source.size(), destination.data());
+            EXPECT_EQ(destination, expected) << "map " << &map - maps.data();
         }
     }
 }

@@ -19,11 +19,18 @@ namespace {
 
 class AgreesWithPlainScan : public testing::TestWithParam<reference::ConversionUnderTest> {
   protected:
+    // The program's own choice of instructions, and every path the processor runs.
     void ExpectSame(const std::string& text) {
         const auto& conversion = GetParam();
+        const std::string expected = "prefix" + conversion.plain(text);
         std::string result = "prefix";
         conversion.fast(text, result);
-        ASSERT_EQ(result, "prefix" + conversion.plain(text)) << "text of " << text.size();
+        ASSERT_EQ(result, expected) << "text of " << text.size();
+        for (const convert::VectorPath path : convert::PathsThisProcessorRuns()) {
+            result = "prefix";
+            conversion.onPath(text, result, path);
+            ASSERT_EQ(result, expected) << convert::NameOf(path) << ", text of " << text.size();
+        }
     }
 };
 

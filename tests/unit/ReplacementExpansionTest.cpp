@@ -18,11 +18,11 @@ constexpr ReplacementMap Maps[] = {
 
 std::vector<convert::replacement_expansion::Kernel> VectorKernelsThisProcessorRuns() {
     std::vector<convert::replacement_expansion::Kernel> kernels;
-#ifdef TESVAR_X86_LOOKUP
-    if (convert::replacement_expansion::HasAvx512Vbmi2()) {
-        kernels.push_back(convert::replacement_expansion::Avx512Vbmi2);
+    for (const convert::VectorPath path : convert::PathsThisProcessorRuns()) {
+        if (path != convert::VectorPath::Plain) {
+            kernels.push_back(convert::replacement_expansion::KernelFor(path));
+        }
     }
-#endif
     return kernels;
 }
 
