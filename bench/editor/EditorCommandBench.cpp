@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -195,7 +196,9 @@ void SelectAll(benchmark::State& State) {
         State.PauseTiming();
         Memo->SetSelStart(0);
         State.ResumeTiming();
-        Memo->SelectAll();
+        // As typed: the editor's own Ctrl+A also sets the X selection.
+        QKeyEvent Press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QApplication::sendEvent(Memo->Widget(), &Press);
         Paint();
     }
     Report(State, Value.size());
@@ -252,7 +255,8 @@ BENCHMARK(DosClick)->Apply(LineShapes);
 } // namespace
 
 int main(int argc, char** argv) {
-    // Under X the selection's data for other programs is part of select all.
+    // Under X (QT_QPA_PLATFORM=xcb) select all also offers the selection to
+    // other programs.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplication App(argc, argv);
     Application->Initialize();
