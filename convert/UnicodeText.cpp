@@ -2,6 +2,9 @@
 
 #include "convert/Cp1251Characters.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace convert {
 namespace {
 
@@ -99,35 +102,125 @@ std::u16string ConvertUtf16(std::u16string_view text, ByteConversion conversion)
     return result;
 }
 
+namespace {
+
+// Whether the eight bytes from `at` are all ASCII, read into `eight`.
+bool EightAscii(std::string_view bytes, std::size_t at, std::uint64_t& eight) {
+    if (at + 8 > bytes.size()) {
+        return false;
+    }
+    std::memcpy(&eight, bytes.data() + at, 8);
+    return (eight & 0x8080808080808080u) == 0;
+}
+
+// The runs of a UTF-8 text, gathered as 1251 bytes in a buffer of fixed size and written out as
+// UTF-8 a buffer at a time; the bytes passed through are appended a span at a time.
+class Utf8Runs {
+  public:
+    Utf8Runs(ByteConversion conversion, std::string& result)
+        : conversion_(conversion), result_(result) {}
+
+    void Add(unsigned char byte) {
+        if (length_ == Capacity) {
+            Close();
+        }
+        run_[length_++] = static_cast<char>(byte);
+    }
+
+    // Eight ASCII bytes at once.
+    void AddEight(std::uint64_t eight) {
+        if (length_ + 8 > Capacity) {
+            Close();
+        }
+        std::memcpy(run_ + length_, &eight, 8);
+        length_ += 8;
+    }
+
+    void PassThrough(std::string_view bytes) {
+        Close();
+        result_.append(bytes);
+    }
+
+    void Close() {
+        if (length_ == 0) {
+            return;
+        }
+        converted_.clear();
+        conversion_(std::string_view(run_, length_), converted_);
+        length_ = 0;
+        AppendAsUtf8(converted_);
+    }
+
+  private:
+    static constexpr std::size_t Capacity = 8192;
+
+    // Through a buffer of its own, so that the result grows by whole spans.
+    void AppendAsUtf8(std::string_view bytes) {
+        utf8_.resize(3 * bytes.size() + 1);
+        char* out = utf8_.data();
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            std::uint64_t eight;
+            if (EightAscii(bytes, i, eight)) {
+                std::memcpy(out, &eight, 8);
+                out += 8;
+                i += 8;
+                continue;
+            }
+            const Utf8Character& character = Cp1251Utf8[static_cast<unsigned char>(bytes[i++])];
+            std::memcpy(out, character.text.data(), character.text.size());
+            out += character.length;
+        }
+        result_.append(utf8_.data(), static_cast<std::size_t>(out - utf8_.data()));
+    }
+
+    ByteConversion conversion_;
+    std::string& result_;
+    char run_[Capacity];
+    std::size_t length_ = 0;
+    std::string converted_;
+    std::string utf8_;
+};
+
+} // namespace
+
 void ConvertUtf8(std::string_view text, ByteConversion conversion, std::string& result) {
     result.reserve(result.size() + text.size());
-    Runs runs(conversion);
-    const auto append = [&](unsigned char byte) {
-        const Utf8Character& character = Cp1251Utf8[byte];
-        result.append(character.text.data(), character.length);
+    Utf8Runs runs(conversion, result);
+    std::size_t passedFrom = 0, passedTo = 0; // the bytes passed through, not yet appended
+    const auto passPending = [&] {
+        if (passedTo != passedFrom) {
+            runs.PassThrough(text.substr(passedFrom, passedTo - passedFrom));
+            passedFrom = passedTo;
+        }
     };
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            runs.Add(lead);
-            ++i;
+        std::uint64_t eight;
+        if (EightAscii(text, i, eight)) {
+            passPending();
+            runs.AddEight(eight);
+            i += 8;
             continue;
         }
-        const Decoded decoded = DecodeShortSequence(text, i);
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const Decoded decoded = lead < 0x80 ? Decoded{lead, 1} : DecodeShortSequence(text, i);
         const int byte = decoded.length != 0 ? Cp1251Bytes.ByteOf(decoded.character) : NoByte;
         if (byte != NoByte) {
-            runs.Add(byte);
+            passPending();
+            runs.Add(static_cast<unsigned char>(byte));
             i += decoded.length;
             continue;
         }
         // Whatever 1251 cannot hold goes out byte for byte: a continuation byte never starts a
         // character, so a longer sequence passes through whole.
-        runs.Close(append);
-        const std::size_t length = decoded.length != 0 ? decoded.length : 1;
-        result.append(text.substr(i, length));
-        i += length;
+        if (passedTo != i) {
+            passedFrom = i; // a new span: the one before has gone out
+        }
+        i += decoded.length != 0 ? decoded.length : 1;
+        passedTo = i;
     }
-    runs.Close(append);
+    passPending();
+    runs.Close();
 }
 
 std::size_t IncompleteUtf8Tail(std::string_view text) {

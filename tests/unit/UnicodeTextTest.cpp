@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -134,6 +136,24 @@ TEST(UnicodeText, IncompleteTailIsWhatTheNextBytesMightComplete) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(convert::IncompleteUtf8Tail(c.text), c.tail) << c.text;
+    }
+}
+
+// Long texts, where ASCII goes eight bytes at a time and runs fill the gathering buffer: both
+// encodings give the same characters.
+TEST(UnicodeText, LongMixedTextsAgreeInBothEncodings) {
+    const std::u16string pieces[] = {u"ghbdtn ", u"мир",  u"😀",    u"Қ",      u"a",
+                                     u"\r\n",    u"中文", u"Щука", u"\u00A0", u"x"};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    for (const ByteConversion conversion :
+         {ByteConversion(convert::SwapLayouts), ByteConversion(convert::LookalikeLatin)}) {
+        std::u16string text;
+        while (text.size() < 40000) {
+            text += pieces[pick(random)];
+        }
+        EXPECT_TRUE(ConvertedUtf8(Utf8(text), conversion) ==
+                    Utf8(convert::ConvertUtf16(text, conversion)));
     }
 }
 
