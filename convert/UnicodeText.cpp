@@ -184,42 +184,61 @@ class Utf8Runs {
 
 } // namespace
 
+namespace {
+
+// The character at `at`: its 1251 byte (NoByte when 1251 lacks it or the bytes are not UTF-8)
+// and how many bytes it takes. Bytes that are not UTF-8 are taken one at a time: a continuation
+// byte never starts a character, so a longer sequence 1251 lacks passes through whole.
+struct Step {
+    int byte;
+    std::size_t length;
+};
+
+inline Step NextCharacter(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
+    // Cyrillic letters take two bytes: the common case first.
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() &&
+        IsContinuation(static_cast<unsigned char>(text[at + 1]))) {
+        const char32_t character = (lead & 0x1F) << 6 | (text[at + 1] & 0x3F);
+        return {Cp1251Bytes.ByteOf(character), 2};
+    }
+    const Decoded decoded = DecodeShortSequence(text, at);
+    return decoded.length != 0 ? Step{Cp1251Bytes.ByteOf(decoded.character), decoded.length}
+                               : Step{NoByte, 1};
+}
+
+} // namespace
+
 void ConvertUtf8(std::string_view text, ByteConversion conversion, std::string& result) {
     result.reserve(result.size() + text.size());
     Utf8Runs runs(conversion, result);
-    std::size_t passedFrom = 0, passedTo = 0; // the bytes passed through, not yet appended
-    const auto passPending = [&] {
-        if (passedTo != passedFrom) {
-            runs.PassThrough(text.substr(passedFrom, passedTo - passedFrom));
-            passedFrom = passedTo;
-        }
-    };
     for (std::size_t i = 0; i < text.size();) {
         std::uint64_t eight;
         if (EightAscii(text, i, eight)) {
-            passPending();
             runs.AddEight(eight);
             i += 8;
             continue;
         }
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const Decoded decoded = lead < 0x80 ? Decoded{lead, 1} : DecodeShortSequence(text, i);
-        const int byte = decoded.length != 0 ? Cp1251Bytes.ByteOf(decoded.character) : NoByte;
-        if (byte != NoByte) {
-            passPending();
-            runs.Add(static_cast<unsigned char>(byte));
-            i += decoded.length;
+        const Step step = NextCharacter(text, i);
+        i += step.length;
+        if (step.byte != NoByte) {
+            runs.Add(static_cast<unsigned char>(step.byte));
             continue;
         }
-        // Whatever 1251 cannot hold goes out byte for byte: a continuation byte never starts a
-        // character, so a longer sequence passes through whole.
-        if (passedTo != i) {
-            passedFrom = i; // a new span: the one before has gone out
+        // Everything up to the next character 1251 holds goes out as it came.
+        const std::size_t from = i - step.length;
+        while (i < text.size()) {
+            const Step next = NextCharacter(text, i);
+            if (next.byte != NoByte) {
+                break;
+            }
+            i += next.length;
         }
-        i += decoded.length != 0 ? decoded.length : 1;
-        passedTo = i;
+        runs.PassThrough(text.substr(from, i - from));
     }
-    passPending();
     runs.Close();
 }
 
