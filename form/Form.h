@@ -117,12 +117,16 @@ class TFMain : public TForm {
     void OProgClick(TObject* Sender);
     void Label1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
+    // A global shortcut: command 1 ... 8 on the text selected in any application.
+    void GlobalShortcutPress(int Command);
+
   private:
     void BuildTopPanel();
     void BuildCommandColumn();
     void BuildBottomPanel();
     void BuildTrayMenu();
     void BuildTrayIcon();
+    void BuildGlobalShortcuts();
     using Recoder = void (*)(const char* Source, char* Destination);
     void Recode(TSpeedButton* SourceState, TSpeedButton* ResultState, Recoder Recoding,
                 std::uint8_t ResultCharset);

@@ -80,6 +80,7 @@ TFMain::TFMain(TComponent* AOwner) : TForm(AOwner) {
 
     BuildTrayMenu();
     BuildTrayIcon();
+    BuildGlobalShortcuts();
 }
 
 void TFMain::BuildTopPanel() {

@@ -168,3 +168,7 @@ void TTrayIcon::ShowMenu() {
         FImpl->PopupMenu->Popup(At.x(), At.y());
     }
 }
+
+void TTrayIcon::ShowMessage(const AnsiString& Title, const AnsiString& Text) {
+    FImpl->Icon.showMessage(QString::fromUtf8(Title), QString::fromUtf8(Text));
+}

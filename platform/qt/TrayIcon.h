@@ -38,6 +38,9 @@ class TTrayIcon : public TComponent {
     void Restore();
     // Pops the menu up at the mouse cursor.
     void ShowMenu();
+    // A balloon message at the icon, with the information icon; the desktop's notifications
+    // show it where the tray has none of its own.
+    void ShowMessage(const AnsiString& Title, const AnsiString& Text);
 
     TNotifyEvent OnRestore;
 

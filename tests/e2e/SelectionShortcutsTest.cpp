@@ -1,0 +1,212 @@
+// Global shortcuts on the text selected in other applications: a GTK entry (zenity) and a
+// terminal (xterm) on the virtual desktop, the clipboard given back, a key held by another
+// program, and a press with nothing selected.
+#include "tests/e2e/TesvarTest.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A selection's content in a target; nothing when it has no owner or no such target.
+std::optional<std::string> SelectionContent(const std::string& Selection,
+                                            const std::string& Target = "UTF8_STRING") {
+    CommandResult Result = RunCommand({"xclip", "-selection", Selection, "-o", "-t", Target});
+    if (Result.ExitCode != 0)
+        return std::nullopt;
+    return Result.Out;
+}
+
+bool PrimaryHolds(const std::string& Text) {
+    return WaitUntil([&] { return SelectionContent("primary") == Text; });
+}
+
+std::string FileText(const fs::path& File) {
+    std::ifstream In(File, std::ios::binary);
+    std::ostringstream Text;
+    Text << In.rdbuf();
+    return Text.str();
+}
+
+// A balloon at the tray icon is a tooltip window of the program.
+bool BalloonShown(pid_t Pid) {
+    for (WindowId Window : X11::MappedWindows(Pid)) {
+        const std::string Type =
+            RunCommand({"xprop", "-id", std::to_string(Window), "_NET_WM_WINDOW_TYPE"}).Out;
+        if (Type.find("_NET_WM_WINDOW_TYPE_TOOLTIP") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+bool Printed(const fs::path& Output, const std::string& Line) {
+    return WaitUntil([&] { return FileText(Output).find(Line) != std::string::npos; });
+}
+
+} // namespace
+
+class SelectionShortcutsTest : public TesvarTest {
+  protected:
+    // The program with its shortcuts grabbed: it grabs them before it shows its window.
+    void StartTesvar() {
+        ASSERT_TRUE(StartProgram().WaitForMainWindow()) << "the main window did not appear";
+    }
+
+    // A program on the desktop whose window gets the keyboard focus.
+    void StartFocused(std::unique_ptr<ChildProcess>& Child, const std::vector<std::string>& Args,
+                      const std::string& Name) {
+        ChildProcess::Options Options;
+        Options.OutputFile = Scratch() / (Name + ".out");
+        Options.Environment = {{"LC_ALL", "C.UTF-8"}, {"NO_AT_BRIDGE", "1"}};
+        Child = std::make_unique<ChildProcess>(Args, Options);
+        std::optional<WindowId> Window;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (const X11::ManagedWindow& Managed : X11::ManagedWindows(Child->Pid()))
+                if (X11::IsViewable(Managed.Id))
+                    Window = Managed.Id;
+            return Window.has_value();
+        })) << Name
+            << " did not show a window";
+        ASSERT_TRUE(X11::Activate(*Window)) << Name << " could not be activated";
+        Focused = *Window;
+    }
+
+    // zenity's entry dialog, holding Text selected: it prints the entry's text on Return.
+    void StartEntryWithSelected(const std::string& Text) {
+        ASSERT_NO_FATAL_FAILURE(StartFocused(Zenity, {"zenity", "--entry"}, "zenity"));
+        X11::Type(Text);
+        X11::Keys({"ctrl+a"});
+        ASSERT_TRUE(PrimaryHolds(Text)) << "the entry's text is not selected";
+    }
+
+    // What zenity prints once Return closes it.
+    std::string EntryText() {
+        X11::Keys({"Return"});
+        EXPECT_TRUE(Zenity->WaitForExit(DefaultTimeout).has_value()) << "zenity did not end";
+        return FileText(Scratch() / "zenity.out");
+    }
+
+    // Another program holding what it is given: a key grab or the clipboard.
+    void StartHolder(const std::vector<std::string>& Args) {
+        ChildProcess::Options Options;
+        Options.OutputFile = Scratch() / "holder.out";
+        std::vector<std::string> Command = {X11_HOLDER};
+        Command.insert(Command.end(), Args.begin(), Args.end());
+        Holder = std::make_unique<ChildProcess>(Command, Options);
+        ASSERT_TRUE(Printed(Options.OutputFile, "ready")) << FileText(Options.OutputFile);
+    }
+
+    std::unique_ptr<ChildProcess> Zenity;
+    std::unique_ptr<ChildProcess> Holder;
+    // The window that StartFocused activated last.
+    WindowId Focused = 0;
+};
+
+TEST_F(SelectionShortcutsTest, PauseRepairsTheLayoutInAGtkEntryAndGivesTheClipboardBack) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_NO_FATAL_FAILURE(
+        StartHolder({"clipboard", "text/plain=before", "text/html=<b>before</b>",
+                     "application/x-tesvar-test=\x01raw"}));
+    ASSERT_NO_FATAL_FAILURE(StartEntryWithSelected("ghbdtn"));
+
+    X11::Keys({"Pause"});
+    // The result goes to PRIMARY once the entry has pasted it.
+    EXPECT_TRUE(PrimaryHolds("привет"));
+    EXPECT_EQ(EntryText(), "привет\n");
+
+    // Every format of the clipboard is back.
+    EXPECT_TRUE(WaitUntil([] {
+        return SelectionContent("clipboard") == "before" &&
+               SelectionContent("clipboard", "text/html") == "<b>before</b>" &&
+               SelectionContent("clipboard", "application/x-tesvar-test") == "\x01raw";
+    })) << "clipboard: "
+        << SelectionContent("clipboard").value_or("(no text)")
+        << ", targets: " << SelectionContent("clipboard", "TARGETS").value_or("(none)");
+}
+
+TEST_F(SelectionShortcutsTest, ShiftPauseRepairsTheCase) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_NO_FATAL_FAILURE(
+        StartFocused(Zenity, {"zenity", "--entry", "--entry-text=кОЛЯ"}, "zenity"));
+    X11::Keys({"ctrl+a"});
+    ASSERT_TRUE(PrimaryHolds("кОЛЯ"));
+
+    X11::Keys({"shift+Pause"});
+    EXPECT_TRUE(PrimaryHolds("Коля"));
+    EXPECT_EQ(EntryText(), "Коля\n");
+}
+
+// The user's own file: command 7 on F9, command 1 without a key.
+TEST_F(SelectionShortcutsTest, UsersOwnKeysReplaceTheDefaults) {
+    fs::create_directories(Scratch() / "config-home" / "Morvelt");
+    std::ofstream(Scratch() / "config-home" / "Morvelt" / "Tesvar-shortcuts.conf")
+        << "[General]\nCommand1=\nCommand7=F9\n";
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_NO_FATAL_FAILURE(
+        StartFocused(Zenity, {"zenity", "--entry", "--entry-text=привет"}, "zenity"));
+    X11::Keys({"ctrl+a"});
+    ASSERT_TRUE(PrimaryHolds("привет"));
+
+    X11::Keys({"Pause", "F9"});
+    EXPECT_TRUE(PrimaryHolds("privet"));
+    EXPECT_EQ(EntryText(), "privet\n");
+}
+
+// A terminal pastes at its prompt: the text is selected on the screen, the result is read
+// as soon as its bytes arrive.
+TEST_F(SelectionShortcutsTest, PauseInATerminalPastesTheRepairedText) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_TRUE(X11::SetClipboardText("before"));
+    const fs::path Pasted = Scratch() / "pasted";
+    std::unique_ptr<ChildProcess> Terminal;
+    ASSERT_NO_FATAL_FAILURE(
+        StartFocused(Terminal,
+                     {"xterm", "-geometry", "40x4+0+0", "-e", "sh", "-c",
+                      "read -r typed; stty -icanon; head -c 12 > '" + Pasted.string() + "'"},
+                     "xterm"));
+    X11::Type("ghbdtn");
+    X11::Keys({"Return"});
+
+    // The typed line is the terminal's first row; a double click selects its word.
+    ASSERT_TRUE(WaitUntil([&] {
+        X11::DoubleClick(Focused, 12, 8);
+        return SelectionContent("primary") == "ghbdtn";
+    })) << "the word is not selected";
+
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(WaitUntil([&] { return FileText(Pasted) == "привет"; }))
+        << "pasted: " << FileText(Pasted);
+    EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "before"; }));
+}
+
+TEST_F(SelectionShortcutsTest, KeyHeldByAnotherProgramIsReportedAndTheOthersWork) {
+    ASSERT_NO_FATAL_FAILURE(StartHolder({"grab", "ff13"})); // Pause
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    EXPECT_TRUE(WaitUntil([&] { return BalloonShown(Program->Pid()); }))
+        << "no balloon at the tray icon";
+
+    ASSERT_NO_FATAL_FAILURE(
+        StartFocused(Zenity, {"zenity", "--entry", "--entry-text=кОЛЯ"}, "zenity"));
+    X11::Keys({"ctrl+a"});
+    ASSERT_TRUE(PrimaryHolds("кОЛЯ"));
+    X11::Keys({"shift+Pause"});
+    EXPECT_TRUE(PrimaryHolds("Коля"));
+    EXPECT_EQ(EntryText(), "Коля\n");
+}
+
+// A picture selected elsewhere: the selection is asked for its content and has no text.
+TEST_F(SelectionShortcutsTest, SelectionWithoutTextChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_TRUE(X11::SetClipboardText("before"));
+    ASSERT_NO_FATAL_FAILURE(StartFocused(Zenity, {"zenity", "--entry"}, "zenity"));
+    X11::Type("ghbdtn");
+    ASSERT_NO_FATAL_FAILURE(StartHolder({"primary", "image/png=\x89PNG"}));
+    ASSERT_TRUE(X11::Activate(Focused));
+
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(Printed(Scratch() / "holder.out", "asked")) << "the selection was not read";
+    EXPECT_EQ(EntryText(), "ghbdtn\n");
+    EXPECT_EQ(SelectionContent("clipboard"), "before");
+}

@@ -1,0 +1,89 @@
+// Another program on the test desktop, holding what the program under test must share:
+//   x11-holder grab KEYSYM          grabs the key (hexadecimal keysym, no modifiers) on the root
+//                                   window, as a hot-key daemon does
+//   x11-holder clipboard|primary FORMAT=TEXT ...
+//                                   owns the selection with these formats, printing "asked"
+//                                   whenever another program asks for its content
+// It prints "ready" once it holds them, and runs until it is killed.
+#include <QAbstractNativeEventFilter>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void Ready() {
+    std::puts("ready");
+    std::fflush(stdout);
+}
+
+int Grab(const char* KeySymText) {
+    xcb_connection_t* Connection =
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_key_symbols_t* Symbols = xcb_key_symbols_alloc(Connection);
+    xcb_keycode_t* Codes =
+        xcb_key_symbols_get_keycode(Symbols, std::strtoul(KeySymText, nullptr, 16));
+    if (!Codes || Codes[0] == XCB_NO_SYMBOL)
+        return 2;
+    const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
+    xcb_generic_error_t* Error = xcb_request_check(
+        Connection, xcb_grab_key_checked(Connection, 0, Root, 0, Codes[0], XCB_GRAB_MODE_ASYNC,
+                                         XCB_GRAB_MODE_ASYNC));
+    std::free(Codes);
+    xcb_key_symbols_free(Symbols);
+    if (Error)
+        return 1;
+    Ready();
+    return QGuiApplication::exec();
+}
+
+class RequestLog : public QAbstractNativeEventFilter {
+  public:
+    bool nativeEventFilter(const QByteArray&, void* Message, qintptr*) override {
+        if ((static_cast<xcb_generic_event_t*>(Message)->response_type & 0x7f) ==
+            XCB_SELECTION_REQUEST) {
+            std::puts("asked");
+            std::fflush(stdout);
+        }
+        return false;
+    }
+};
+
+int Own(QClipboard::Mode Selection, int Count, char** Formats) {
+    RequestLog Log;
+    QCoreApplication::instance()->installNativeEventFilter(&Log);
+    auto* Data = new QMimeData;
+    for (int I = 0; I < Count; ++I) {
+        const QByteArray Pair(Formats[I]);
+        const qsizetype Equals = Pair.indexOf('=');
+        Data->setData(QString::fromUtf8(Pair.left(Equals)), Pair.mid(Equals + 1));
+    }
+    QGuiApplication::clipboard()->setMimeData(Data, Selection);
+    if (QGuiApplication::clipboard()->mimeData(Selection) != Data)
+        return 1;
+    Ready();
+    return QGuiApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication App(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "grab") == 0)
+        return Grab(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "clipboard") == 0)
+        return Own(QClipboard::Clipboard, argc - 2, argv + 2);
+    if (argc >= 3 && std::strcmp(argv[1], "primary") == 0)
+        return Own(QClipboard::Selection, argc - 2, argv + 2);
+    std::fputs("usage: x11-holder grab KEYSYM | clipboard|primary FORMAT=TEXT...\n", stderr);
+    return 2;
+}

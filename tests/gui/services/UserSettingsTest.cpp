@@ -1,0 +1,62 @@
+// Per-user settings files: values as written, defaults for what is missing, and no mixing
+// with the machine-wide store.
+#include "platform/qt/UserSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UserSettingsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(User.isValid());
+        ASSERT_TRUE(System.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, User.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, System.path());
+    }
+
+    static void Write(const QString& Folder, const QString& File, const QByteArray& Text) {
+        QDir().mkpath(Folder + "/Morvelt");
+        QFile Out(Folder + "/Morvelt/" + File);
+        ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+        Out.write(Text);
+    }
+
+    static AnsiString Read(const AnsiString& Key) {
+        return ReadUserSetting("Morvelt", "Tesvar-shortcuts", Key, "default");
+    }
+
+    QTemporaryDir User;
+    QTemporaryDir System;
+};
+
+TEST_F(UserSettingsTest, ValuesAsWrittenAndTheDefaultForWhatIsMissing) {
+    EXPECT_EQ(Read("Command1"), "default") << "no file";
+    Write(User.path(), "Tesvar-shortcuts.conf",
+          "[General]\nCommand1=Shift+Pause\nCommand2=\nCommand3=Ctrl+,\n"
+          "Command4=\"Ctrl+Alt+F5\"\n");
+    const struct {
+        const char* Key;
+        const char* Expected;
+    } Cases[] = {
+        {"Command1", "Shift+Pause"}, {"Command2", ""}, // empty stays empty: the command has no key
+        {"Command3", "Ctrl+,"},      {"Command4", "Ctrl+Alt+F5"},
+        {"Command5", "default"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Read(Case.Key), Case.Expected) << Case.Key;
+}
+
+TEST_F(UserSettingsTest, OnlyTheUsersOwnFileIsRead) {
+    Write(System.path(), "Tesvar.conf", "[General]\nCommand1=F1\n");
+    Write(System.path(), "Tesvar-shortcuts.conf", "[General]\nCommand1=F2\n");
+    Write(User.path(), "../Morvelt.conf", "[General]\nCommand1=F3\n");
+    EXPECT_EQ(Read("Command1"), "default");
+}
+
+} // namespace
