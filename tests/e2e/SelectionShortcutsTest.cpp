@@ -154,6 +154,30 @@ TEST_F(SelectionShortcutsTest, UsersOwnKeysReplaceTheDefaults) {
     EXPECT_EQ(EntryText(), "privet\n");
 }
 
+// The window's "WIN в DOS" still runs afterwards: the indicator still says WIN.
+TEST_F(SelectionShortcutsTest, RecodingTheSelectionLeavesTheDosWinIndicatorAlone) {
+    fs::create_directories(Scratch() / "config-home" / "Morvelt");
+    std::ofstream(Scratch() / "config-home" / "Morvelt" / "Tesvar-shortcuts.conf")
+        << "[General]\nCommand6=F7\n";
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_NO_FATAL_FAILURE(
+        StartFocused(Zenity, {"zenity", "--entry", "--entry-text=привет"}, "zenity"));
+    X11::Keys({"ctrl+a"});
+    ASSERT_TRUE(PrimaryHolds("привет"));
+
+    X11::Keys({"F7"});
+    // The code page 866 bytes AF E0 A8 A2 A5 E2 of "привет", read as 1251.
+    EXPECT_TRUE(PrimaryHolds("ЇаЁўҐв"));
+    EXPECT_EQ(EntryText(), "ЇаЁўҐв\n");
+
+    ASSERT_TRUE(X11::Activate(Program->MainWindow()));
+    Program->Click(Places::ClipboardTarget);
+    ASSERT_TRUE(X11::SetClipboardText("Привет"));
+    X11::Keys({"ctrl+6"});
+    EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "ЏаЁўҐв"; }))
+        << "clipboard: " << SelectionContent("clipboard").value_or("(no text)");
+}
+
 // A terminal pastes at its prompt: the text is selected on the screen, the result is read
 // as soon as its bytes arrive.
 TEST_F(SelectionShortcutsTest, PauseInATerminalPastesTheRepairedText) {
