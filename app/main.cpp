@@ -4,6 +4,7 @@
 // while the program already runs brings its window back instead.
 #include "form/Form.h"
 #include "platform/core/Display.h"
+#include "platform/core/LargeBlocks.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/SingleInstance.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
                    stderr);
         return 1;
     }
+    KeepLargeBlocksInHeap();
     TApplication App(argc, argv);
     if (RestoreRunningProgram())
         return 0;

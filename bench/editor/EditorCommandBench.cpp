@@ -5,6 +5,7 @@
 // without a blank, so that the two can be compared in one run. Peak memory
 // is counted from the start of each benchmark.
 #include "form/Form.h"
+#include "platform/core/LargeBlocks.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Seams.h"
 
@@ -258,6 +259,7 @@ int main(int argc, char** argv) {
     // Under X (QT_QPA_PLATFORM=xcb) select all also offers the selection to
     // other programs.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    KeepLargeBlocksInHeap();
     TApplication App(argc, argv);
     Application->Initialize();
     benchmark::Initialize(&argc, argv);

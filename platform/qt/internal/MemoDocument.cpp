@@ -17,6 +17,7 @@ constexpr int SoftBreakProperty = QTextFormat::UserProperty + 1;
 constexpr std::size_t BlankSearch = 256;
 constexpr std::string_view LineBreak = "\r\n";
 constexpr QChar LineSeparator(QChar::LineSeparator);
+constexpr qsizetype PendingLimit = 1 << 20;
 
 QTextBlockFormat SoftStart() {
     QTextBlockFormat Format;
@@ -73,22 +74,31 @@ void MemoDocument::Fill(CodePage Page, AnsiString Bytes) {
 void MemoDocument::Insert(QTextCursor& Cursor, CodePage Page, std::string_view Bytes) {
     Cursor.beginEditBlock();
     Cursor.removeSelectedText();
-    // Qt's own insertion makes each new block copy the current one's mark.
     const QTextBlockFormat Soft = SoftStart();
-    const QTextBlockFormat Hard;
-    std::size_t From = 0;   // the bytes not yet inserted
+    // Qt's own paragraph breaks copy the current block's mark: they serve
+    // only until a soft break, and in no block that follows one.
+    bool QtBreaks = !IsSoft(Cursor.block());
+    // Qt copies its whole text now and then as it grows: give it the text in
+    // few large pieces.
+    QString Pending;
+    const auto InsertPending = [&] {
+        Cursor.insertText(Pending);
+        Pending.clear();
+    };
+    std::size_t From = 0;   // the bytes not yet decoded
     std::size_t Length = 0; // characters of the current block
-    const auto Flush = [&](std::size_t To) {
-        if (To > From)
-            Cursor.insertText(DecodeLines(Page, Bytes.substr(From, To - From), LineSeparator));
+    const auto Decode = [&](std::size_t To) {
+        Pending += DecodeLines(Page, Bytes.substr(From, To - From), LineSeparator);
         From = To;
     };
     for (std::size_t At = 0; At < Bytes.size();) {
         const std::size_t Break = std::min(Bytes.find(LineBreak, At), Bytes.size());
         while (Break - At > LongRun - Length) {
             At += PieceLength(Bytes.substr(At, Break - At), LongRun - Length);
-            Flush(At);
+            Decode(At);
+            InsertPending();
             Cursor.insertBlock(Soft);
+            QtBreaks = false;
             Length = 0;
         }
         Length += Break - At;
@@ -98,15 +108,23 @@ void MemoDocument::Insert(QTextCursor& Cursor, CodePage Page, std::string_view B
         At += LineBreak.size();
         // Short lines share a block; a full block ends at a line break.
         if (Length >= LongRun / 2) {
-            Flush(Break);
+            Decode(Break);
             From = At;
-            Cursor.insertBlock(Hard);
+            if (QtBreaks) {
+                Pending += QChar(QChar::ParagraphSeparator);
+                if (Pending.size() >= PendingLimit)
+                    InsertPending();
+            } else {
+                InsertPending();
+                InsertLineBreak(Cursor);
+            }
             Length = 0;
         } else {
             ++Length;
         }
     }
-    Flush(Bytes.size());
+    Decode(Bytes.size());
+    InsertPending();
     Cursor.endEditBlock();
 }
 
