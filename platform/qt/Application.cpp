@@ -1,7 +1,9 @@
 #include "platform/qt/Application.h"
 
 #include "platform/qt/internal/ApplicationTitle.h"
+#include "platform/qt/internal/EndSignals.h"
 #include "platform/qt/internal/FormWindow.h"
+#include "platform/qt/internal/Guard.h"
 #include "platform/qt/internal/InputDispatch.h"
 #include "platform/qt/internal/MessageBox.h"
 #include "platform/qt/internal/Translations.h"
@@ -25,6 +27,17 @@ class EventApplication : public QApplication {
     bool notify(QObject* Receiver, QEvent* Event) override {
         return DispatchInput(Receiver, Event) || QApplication::notify(Receiver, Event);
     }
+
+    // The desktop session's end asks the application to quit.
+    std::function<void()> OnQuit;
+
+  protected:
+    bool event(QEvent* Event) override {
+        if (Event->type() != QEvent::Quit || !OnQuit)
+            return QApplication::event(Event);
+        OnQuit();
+        return true;
+    }
 };
 
 } // namespace
@@ -43,6 +56,7 @@ struct TApplication::Impl {
     // What Minimize took off the screen, and where the focus was.
     std::vector<QPointer<QWidget>> MinimizedWindows;
     QPointer<QWidget> FocusBeforeMinimize;
+    std::unique_ptr<EndSignals> Signals;
 };
 
 TApplication::TApplication(int& argc, char** argv)
@@ -52,6 +66,8 @@ TApplication::TApplication(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Names the desktop entry, which desktops match the windows and the tray item with.
     QGuiApplication::setDesktopFileName("org.example.tesvar.Tesvar");
+    FImpl->Signals = std::make_unique<EndSignals>([this] { EndRequested(); });
+    FImpl->Qt.OnQuit = [this] { EndRequested(); };
     QString Path = QCoreApplication::applicationFilePath();
     if (Path.isEmpty() && argc > 0)
         Path = QString::fromLocal8Bit(argv[0]);
@@ -59,6 +75,9 @@ TApplication::TApplication(int& argc, char** argv)
 }
 
 TApplication::~TApplication() {
+    // Whatever comes now ends the program at once: it is ending already.
+    FImpl->Signals.reset();
+    FImpl->Qt.OnQuit = nullptr;
     for (TForm* Form : Forms())
         Form->Hide();
     while (!FComponents.empty()) {
@@ -110,11 +129,41 @@ void TApplication::Terminate() {
     QCoreApplication::exit(0);
 }
 
+// A signal or the end of the desktop session closes the main window as "Выход" does.
+void TApplication::EndRequested() {
+    if (FMainForm)
+        Guarded([this] { FMainForm->Close(); });
+    else
+        Terminate();
+}
+
+namespace {
+
+// A longer message shows cut, so that the box stays readable and quick to lay out.
+constexpr std::size_t ShownCharacters = 200;
+
+// The first ShownCharacters characters of a UTF-8 text, the last of them "…" when it is cut.
+AnsiString Shortened(const AnsiString& Text) {
+    std::size_t Characters = 0;
+    std::size_t CutAt = 0;
+    for (std::size_t At = 0; At < Text.size(); ++At) {
+        if ((static_cast<unsigned char>(Text[At]) & 0xC0) == 0x80)
+            continue;
+        if (++Characters == ShownCharacters)
+            CutAt = At;
+        else if (Characters > ShownCharacters)
+            return Text.substr(0, CutAt) + "\u2026";
+    }
+    return Text;
+}
+
+} // namespace
+
 void TApplication::ShowException(const std::exception& E) {
     AnsiString Message = E.what();
     if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
         Message += '.';
-    ShowMessageBox(FTitle, Message, true);
+    ShowMessageBox(FTitle, Shortened(Message), true);
 }
 
 void TApplication::HandleException() {

@@ -8,7 +8,9 @@
 
 class TApplication : public TComponent {
   public:
-    // The one application object; sets the global Application.
+    // The one application object; sets the global Application. From now on
+    // SIGTERM, SIGINT, SIGHUP and the end of the desktop session close the main
+    // form as its Close does, so the program ends the usual way.
     TApplication(int& argc, char** argv);
     // Hides the forms, then destroys them (OnDestroy first), main form included.
     ~TApplication() override;
@@ -37,7 +39,8 @@ class TApplication : public TComponent {
     const AnsiString& Title() const { return FTitle; }
 
     // The standard error box: the message, with a full stop added when its last
-    // character sorts after '.', captioned with the title, error icon, OK.
+    // character sorts after '.', captioned with the title, error icon, OK. A
+    // message of more than 200 characters shows its first 199 and "…".
     void ShowException(const std::exception& E);
     // Shows the exception being handled (used around every event handler).
     void HandleException();
@@ -62,6 +65,7 @@ class TApplication : public TComponent {
     friend class TForm;
     struct Impl;
     void AddForm(TForm* Form);
+    void EndRequested();
     std::vector<TForm*> Forms() const;
     std::unique_ptr<Impl> FImpl;
     TForm* FMainForm = nullptr;

@@ -1,8 +1,9 @@
 // Registry keys over the platform's settings store. Software\<Organisation> is the
-// organisation's folder (its own values go to the organisation-wide file), and
-// Software\<Organisation>\<Application> is that application's settings file; deeper keys are
-// groups in that file. A group exists once it holds a value, so creating one changes nothing
-// until a value is written into it.
+// organisation's folder, and Software\<Organisation>\<Application> is that application's
+// settings file; deeper keys are groups in that file. A group exists once it holds a value, so
+// creating one changes nothing until a value is written into it. Keys above an application hold
+// no values: a value meant for a key that could not be opened must not land in a file of the
+// whole organisation.
 //
 // Only string values exist for the registry: a value the store reads back as anything but a
 // string - a list ("a, b"), @ByteArray(...), @Variant(...), @Point(...) and the like - is a
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <memory>
@@ -22,11 +24,21 @@
 
 namespace {
 
+// Where the platform keeps settings files: the first system configuration folder
+// (XDG_CONFIG_DIRS) for the machine, the user's own (XDG_CONFIG_HOME) for the user.
+QString StoreFolder(HKEY Root) {
+    if (Root != HKEY_LOCAL_MACHINE) {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    }
+    // The user's own folder comes first.
+    const QStringList Folders =
+        QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    return Folders.size() > 1 ? Folders[1] : QStringLiteral("/etc/xdg");
+}
+
 class Key {
   public:
-    Key(HKEY Root, QStringList Parts)
-        : FScope(Root == HKEY_LOCAL_MACHINE ? QSettings::SystemScope : QSettings::UserScope),
-          FParts(std::move(Parts)) {}
+    Key(HKEY Root, QStringList Parts) : FFolder(StoreFolder(Root)), FParts(std::move(Parts)) {}
 
     bool Exists() const {
         if (FParts.isEmpty()) {
@@ -39,15 +51,16 @@ class Key {
             return true;
         }
         if (FParts.size() == 2) {
-            return QFileInfo(OrganisationFolder()).isDir() ||
-                   QFileInfo::exists(Store()->fileName());
+            return QFileInfo(OrganisationFolder()).isDir();
         }
         if (!QFileInfo::exists(ApplicationFile())) {
             return false;
         }
+        if (FParts.size() == 3) {
+            return true;
+        }
         const std::unique_ptr<QSettings> Values = Store();
-        return FParts.size() == 3 || !Values->childKeys().isEmpty() ||
-               !Values->childGroups().isEmpty();
+        return Values && (!Values->childKeys().isEmpty() || !Values->childGroups().isEmpty());
     }
 
     // Every key is opened for full access, so one that cannot be written cannot be opened.
@@ -55,7 +68,15 @@ class Key {
         if (FParts.size() < 2) {
             return FParts.isEmpty() || InSoftware();
         }
-        return InSoftware() && Store()->isWritable();
+        if (!InSoftware()) {
+            return false;
+        }
+        if (FParts.size() == 2) {
+            const QFileInfo Folder(OrganisationFolder());
+            return !Folder.exists() || (Folder.isDir() && Folder.isWritable());
+        }
+        const std::unique_ptr<QSettings> Values = Store();
+        return Values && Values->isWritable();
     }
 
     // Makes the organisation's folder and the application's file as far as the key needs.
@@ -70,18 +91,18 @@ class Key {
         return File.exists() || File.open(QIODevice::WriteOnly | QIODevice::Append);
     }
 
-    // The values of the key; none above an organisation.
+    // The values of the key; none above an application, and none when its file is there but
+    // no regular file (a FIFO, a socket, a device, a folder), which would block or fail the
+    // reading: such a key cannot be opened.
     std::unique_ptr<QSettings> Store() const {
-        if (FParts.size() < 2 || !InSoftware()) {
+        if (FParts.size() < 3 || !InSoftware()) {
             return nullptr;
         }
-        auto Settings =
-            FParts.size() == 2
-                ? std::make_unique<QSettings>(QSettings::NativeFormat, FScope, FParts[1])
-                : std::make_unique<QSettings>(QSettings::NativeFormat, FScope, FParts[1],
-                                              FParts[2]);
-        // A key's values are its own: nothing is looked up in the organisation's file.
-        Settings->setFallbacksEnabled(false);
+        const QFileInfo File(ApplicationFile());
+        if (File.exists() && !File.isFile()) {
+            return nullptr;
+        }
+        auto Settings = std::make_unique<QSettings>(ApplicationFile(), QSettings::IniFormat);
         if (FParts.size() > 3) {
             Settings->beginGroup(FParts.mid(3).join('/'));
         }
@@ -92,15 +113,10 @@ class Key {
     bool InSoftware() const {
         return FParts.first().compare(QLatin1String("Software"), Qt::CaseInsensitive) == 0;
     }
-    QString ApplicationFile() const {
-        return QSettings(QSettings::NativeFormat, FScope, FParts[1], FParts[2]).fileName();
-    }
-    QString OrganisationFolder() const {
-        const QSettings Organisation(QSettings::NativeFormat, FScope, FParts[1]);
-        return QFileInfo(Organisation.fileName()).absolutePath() + '/' + FParts[1];
-    }
+    QString OrganisationFolder() const { return FFolder + '/' + FParts[1]; }
+    QString ApplicationFile() const { return OrganisationFolder() + '/' + FParts[2] + ".conf"; }
 
-    QSettings::Scope FScope;
+    QString FFolder;
     QStringList FParts;
 };
 

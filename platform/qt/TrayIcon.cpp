@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -34,6 +35,13 @@ QIcon TrayPicture() {
 // The icons alive, newest last: every minimise or restore command of the application
 // reaches each of them.
 std::vector<TTrayIcon*> LiveIcons;
+
+bool TrayAvailable() {
+    return TrayAvailableAnswer.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+// How often a program hidden in the tray looks whether the tray is still there.
+constexpr int TrayWatchMilliseconds = 1000;
 
 } // namespace
 
@@ -73,6 +81,9 @@ struct TTrayIcon::Impl {
     // up at the pointer.
     bool MenuAttached() const { return PopupMenu != nullptr && PopupMenuOn == imRightClickUp; }
     void AttachMenu() { Icon.setContextMenu(MenuAttached() ? PopupMenu->Widget() : nullptr); }
+
+    // Runs while the windows are hidden in the tray.
+    QTimer TrayWatch;
 };
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<Impl>()) {
@@ -89,6 +100,16 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_u
                              Guarded([this] { ShowMenu(); });
                          }
                      });
+    // A tray host that goes away takes the icon with it: the hidden program comes back as a
+    // double-click would bring it, instead of running on with no way to reach it.
+    FImpl->TrayWatch.setInterval(TrayWatchMilliseconds);
+    QObject::connect(&FImpl->TrayWatch, &QTimer::timeout, [this] {
+        if (!Application->Minimized()) {
+            FImpl->TrayWatch.stop();
+        } else if (!TrayAvailable()) {
+            Guarded([this] { Restore(); });
+        }
+    });
     LiveIcons.push_back(this);
     // The tray sees the command before the application's own handling and lets it go on.
     Application->OnSystemCommand = [](unsigned Command) {
@@ -112,7 +133,7 @@ TTrayIcon::~TTrayIcon() {
 void TTrayIcon::SetVisible(bool Value) {
     if (Value) {
         // Without a tray a shown icon would vanish silently.
-        if (!TrayAvailableAnswer.value_or(QSystemTrayIcon::isSystemTrayAvailable())) {
+        if (!TrayAvailable()) {
             throw Exception("Cannot Create System Shell Notification Icon");
         }
         FImpl->Icon.setIcon(TrayPicture());
@@ -150,6 +171,9 @@ void TTrayIcon::SetHint(const AnsiString& Value) {
 // pending, the window manager would report it restored.
 void TTrayIcon::Minimize() {
     Application->Minimize(FImpl->Hide);
+    if (FImpl->Hide) {
+        FImpl->TrayWatch.start();
+    }
 }
 
 void TTrayIcon::Restore() {

@@ -15,7 +15,8 @@ enum TTrayIconMessage { imNone, imClick, imDoubleClick, imMouseDown, imMouseUp, 
 // D-Bus). The icon is removed when the component is destroyed and
 // comes back by itself when the tray host restarts. Every minimise that reaches
 // the application (the window system's iconify included) minimises it into the
-// tray; with Hide set the taskbar entry goes too.
+// tray; with Hide set the taskbar entry goes too, and when the tray host goes
+// away meanwhile the icon restores the application as a double-click does.
 class TTrayIcon : public TComponent {
   public:
     explicit TTrayIcon(TComponent* AOwner);

@@ -16,6 +16,22 @@ bool WindowHidden(WindowId Window) {
     return WaitUntil([&] { return !X11::IsViewable(Window); });
 }
 
+// Converts typed text with Ctrl+1 and tells whether the editor got the result: the
+// commands work on the editor, not on the clipboard.
+bool CommandsWorkOnTheEditor(TesvarProcess& Program) {
+    if (!X11::Activate(Program.MainWindow()))
+        return false;
+    // Into the editor: the focus may have stayed on the button that minimised the window.
+    X11::Click(Program.MainWindow(), 100, 120);
+    X11::Type("ghbdtn");
+    X11::Keys({"ctrl+1"});
+    return WaitUntil([&] {
+        Program.Click(Places::SelectAll);
+        Program.Click(Places::Copy);
+        return X11::ClipboardText() == "привет";
+    });
+}
+
 } // namespace
 
 TEST_F(TesvarTest, MinimisedProgramConvertsTheClipboardFromTheTrayMenuAndComesBack) {
@@ -34,15 +50,29 @@ TEST_F(TesvarTest, MinimisedProgramConvertsTheClipboardFromTheTrayMenuAndComesBa
     ASSERT_TRUE(WindowShown(Program->MainWindow()));
 
     // Restored, they work on the editor again.
-    ASSERT_TRUE(X11::Activate(Program->MainWindow()));
-    X11::Type("ghbdtn");
-    X11::Keys({"ctrl+1"});
-    EXPECT_TRUE(WaitUntil([&] {
-        Program->Click(Places::SelectAll);
-        Program->Click(Places::Copy);
-        return X11::ClipboardText() == "привет";
-    })) << "clipboard: "
-        << X11::ClipboardText().value_or("(no text)");
+    EXPECT_TRUE(CommandsWorkOnTheEditor(*Program))
+        << "clipboard: " << X11::ClipboardText().value_or("(no text)");
+}
+
+TEST_F(TesvarTest, ATrayThatGoesAwayBringsTheHiddenWindowBackAndTheIconReturnsWithIt) {
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    ASSERT_TRUE(Program->WaitForTrayIcon());
+    Program->Click(Places::Minimise);
+    ASSERT_TRUE(WindowHidden(Program->MainWindow()));
+
+    // The tray host loses its connection to the display and ends.
+    const std::string Panel = RunChecked({"xdotool", "search", "--classname", "^panel$"});
+    RunChecked({"xdotool", "windowkill", Panel.substr(0, Panel.find('\n'))});
+    ASSERT_TRUE(WindowShown(Program->MainWindow()));
+    EXPECT_TRUE(CommandsWorkOnTheEditor(*Program))
+        << "clipboard: " << X11::ClipboardText().value_or("(no text)");
+
+    ChildProcess::Options Logged;
+    Logged.OutputFile = Scratch() / "trayer-again.log";
+    ChildProcess Tray({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                       "--width", "120", "--height", "28"},
+                      Logged);
+    EXPECT_TRUE(Program->WaitForTrayIcon());
 }
 
 TEST_F(TesvarTest, QuitFromTheTrayMenuEndsTheProgramWithExitCode0) {

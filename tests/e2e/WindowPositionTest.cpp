@@ -2,6 +2,7 @@
 // and a store that cannot be written.
 #include "tests/e2e/TesvarTest.h"
 
+#include <csignal>
 #include <fstream>
 #include <map>
 
@@ -70,3 +71,21 @@ TEST_F(TesvarTest, StoreThatCannotBeWrittenIsReportedAtStartAndAtQuit) {
     ASSERT_NO_FATAL_FAILURE(DismissMessageBox(*Program));
     EXPECT_EQ(Program->WaitForExit(), 0);
 }
+
+class EndingSignalTest : public TesvarTest, public testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignalTest, EndsTheProgramAsQuitDoesAndKeepsThePosition) {
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    X11::MoveFrame(Program->MainWindow(), 230, 170);
+    ASSERT_TRUE(FrameAt(Program->MainWindow(), 230, 170));
+
+    ASSERT_EQ(kill(Program->Pid(), GetParam()), 0);
+    ASSERT_EQ(Program->WaitForExit(), 0);
+    EXPECT_EQ(StoredValues(SettingsFile())["Left"], "230");
+    EXPECT_EQ(StoredValues(SettingsFile())["Top"], "170");
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, EndingSignalTest, testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const testing::TestParamInfo<int>& Info) {
+                             return std::string(sigabbrev_np(Info.param));
+                         });

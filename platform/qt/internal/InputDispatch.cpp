@@ -6,6 +6,7 @@
 #include "platform/qt/internal/InputTranslation.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -16,7 +17,24 @@ namespace {
 // The control a left press went down on: its release there is a click.
 QPointer<QWidget> PressedControl;
 
+// The last key handler's run: the time stamp of its key event and how long it took, in the
+// time stamps' milliseconds.
+struct {
+    quint64 Start = 0;
+    quint64 Duration = 0;
+} LastKeyHandler;
+
+// A held key repeats its command, but the repeats that came while the command ran are dropped:
+// otherwise a slow command piles up work for long after the key is released.
+bool CameWhileHandlerRan(const QKeyEvent& Event) {
+    // Unsigned, so that a time stamp that wrapped around counts as later.
+    return Event.isAutoRepeat() &&
+           Event.timestamp() - LastKeyHandler.Start < LastKeyHandler.Duration;
+}
+
 bool DispatchKeyDown(QWidget* Receiver, const QKeyEvent& Event) {
+    if (CameWhileHandlerRan(Event))
+        return true;
     TWinControl* Control = EnclosingWinControl(Receiver);
     if (!Control || !Control->OnKeyDown)
         return false;
@@ -24,7 +42,10 @@ bool DispatchKeyDown(QWidget* Receiver, const QKeyEvent& Event) {
     if (Key == 0)
         return false;
     const QPointer<QWidget> Alive = Receiver;
+    QElapsedTimer Running;
+    Running.start();
     Guarded([&] { Control->OnKeyDown(Control, Key, KeyShift(Event.modifiers())); });
+    LastKeyHandler = {Event.timestamp(), static_cast<quint64>(Running.elapsed())};
     // A receiver the handler destroyed must not get the event.
     return Key == 0 || !Alive;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Key and mouse events reach the controls' handlers before Qt's own
 // processing: once per event, at the control nearest to the widget that
-// receives it.
+// receives it. A key's auto-repeat that arrived while a key handler was still
+// running is dropped.
 
 class QEvent;
 class QObject;

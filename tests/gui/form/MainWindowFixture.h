@@ -9,6 +9,7 @@
 #include "platform/qt/Seams.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSettings>
@@ -50,7 +51,7 @@ class MainWindowTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(StoreDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, StoreDir.path());
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(StoreDir.path()));
         Seams::SetMessageBoxHandler(
             [this](const Seams::MessageBoxShown& Box) { Boxes.push_back(Box); });
         Seams::SetFileDialogHandler([this](const TOpenDialog&) -> std::optional<AnsiString> {

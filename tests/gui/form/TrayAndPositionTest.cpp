@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, MinimiseFromElsewhereKeepsTheWindowTarget) {
 class PositionTest : public MainWindowTest {
   protected:
     QSettings Store() const {
-        return QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Morvelt", "Tesvar");
+        return QSettings(StoreDir.path() + "/Morvelt/Tesvar.conf", QSettings::IniFormat);
     }
     void Store(const char* Name, const QVariant& Value) {
         QSettings S = Store();
@@ -101,7 +101,7 @@ TEST_F(PositionTest, StoreThatCannotBeWrittenIsReportedAtStartAndEnd) {
     QFile Blocker(StoreDir.path() + "/blocker");
     ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
     Blocker.close();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Blocker.fileName());
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Blocker.fileName()));
 
     TFMain* Window = Start();
     ASSERT_EQ(Boxes.size(), 1u);
@@ -110,7 +110,16 @@ TEST_F(PositionTest, StoreThatCannotBeWrittenIsReportedAtStartAndEnd) {
     End(Window);
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[1].Text, "Failed to set data for 'Top'");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, StoreDir.path());
+}
+
+TEST_F(PositionTest, AHugeStoredValueGivesAShortMessageAndStaysAsItIs) {
+    const QString Huge(1 << 20, u'x');
+    Store("Left", Huge);
+    TFMain* Window = Start();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(QString::fromUtf8(Boxes[0].Text), "'" + Huge.left(198) + u'\u2026');
+    EXPECT_EQ(Store().value("Left").toString(), Huge);
+    End(Window);
 }
 
 } // namespace

@@ -55,6 +55,31 @@ TEST_F(PlatformTest, ErrorBoxAddsAFullStopWhenTheLastCharacterSortsAfterIt) {
     }
 }
 
+TEST_F(PlatformTest, ErrorBoxCutsALongMessageAtTwoHundredCharacters) {
+    const AnsiString Ellipsis = "\u2026";
+    const AnsiString Cyrillic199 = [] {
+        AnsiString Text;
+        for (int I = 0; I < 199; ++I)
+            Text += "ж";
+        return Text;
+    }();
+    const std::pair<AnsiString, AnsiString> Cases[] = {
+        // The full stop counts: 199 letters and it make 200.
+        {AnsiString(199, 'a'), AnsiString(199, 'a') + "."},
+        {AnsiString(200, 'a'), AnsiString(199, 'a') + Ellipsis},
+        // Characters, not bytes, and never half of one.
+        {Cyrillic199, Cyrillic199 + "."},
+        {Cyrillic199 + "ж", Cyrillic199 + Ellipsis},
+        {"'" + AnsiString(1 << 20, '7') + "' is not a valid integer value",
+         "'" + AnsiString(198, '7') + Ellipsis},
+    };
+    for (const auto& [Message, Shown] : Cases)
+        Application->ShowException(Exception(Message));
+    ASSERT_EQ(Boxes.size(), std::size(Cases));
+    for (std::size_t I = 0; I < Boxes.size(); ++I)
+        EXPECT_EQ(Boxes[I].Text, Cases[I].second) << "case " << I;
+}
+
 TEST_F(PlatformTest, PlainMessageBoxHasTheTitleAndNoIcon) {
     ShowMessage("Line one\n\nLine two");
     ASSERT_EQ(Boxes.size(), 1u);

@@ -9,13 +9,23 @@
 
 #include <QKeyEvent>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
 QKeyEvent KeyPress(int Key, Qt::KeyboardModifiers Modifiers, quint32 KeyCode,
                    const QString& Text = {}, bool AutoRepeat = false) {
     return QKeyEvent(QEvent::KeyPress, Key, Modifiers, KeyCode, 0, 0, Text, AutoRepeat);
+}
+
+// Ctrl+1 as the window system delivers it at a time in milliseconds: pressed, or repeated
+// while held.
+void SendCtrl1(QWidget* Receiver, quint64 At, bool AutoRepeat) {
+    QKeyEvent Event = KeyPress(Qt::Key_1, Qt::ControlModifier, 0, {}, AutoRepeat);
+    Event.setTimestamp(At);
+    QCoreApplication::sendEvent(Receiver, &Event);
 }
 
 TEST(KeyTranslation, DigitsOfTheMainRowByTheirPhysicalKey) {
@@ -103,12 +113,31 @@ TEST_F(KeyDownTest, TheReceivingControlGetsTheKeyOnceAndThenProcessesIt) {
 }
 
 TEST_F(KeyDownTest, AutoRepeatedKeyDownsAreDeliveredToo) {
-    QKeyEvent First = KeyPress(Qt::Key_1, Qt::ControlModifier, 0);
-    QKeyEvent Repeat = KeyPress(Qt::Key_1, Qt::ControlModifier, 0, {}, true);
-    QCoreApplication::sendEvent(Memo->Widget(), &First);
-    QCoreApplication::sendEvent(Memo->Widget(), &Repeat);
-    QCoreApplication::sendEvent(Memo->Widget(), &Repeat);
+    SendCtrl1(Memo->Widget(), 1000, false);
+    SendCtrl1(Memo->Widget(), 1500, true);
+    SendCtrl1(Memo->Widget(), 1540, true);
     EXPECT_EQ(Log, "memo:49/4 memo:49/4 memo:49/4 ");
+}
+
+TEST_F(KeyDownTest, RepeatsThatCameWhileASlowHandlerRanAreDropped) {
+    int Runs = 0;
+    Memo->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) {
+        ++Runs;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    // The key is held through the first run (repeats every 30 ms), then released. Repeats
+    // stamped within the run's 200 ms were queued behind it.
+    SendCtrl1(Memo->Widget(), 10'000, false);
+    for (quint64 At = 10'030; At < 10'200; At += 30)
+        SendCtrl1(Memo->Widget(), At, true);
+    EXPECT_EQ(Runs, 1);
+
+    // A repeat that came after the run ended runs the handler again, and so does a new press
+    // at any time.
+    SendCtrl1(Memo->Widget(), 60'000, true);
+    EXPECT_EQ(Runs, 2);
+    SendCtrl1(Memo->Widget(), 60'010, false);
+    EXPECT_EQ(Runs, 3);
 }
 
 TEST_F(KeyDownTest, AHandlerSettingKeyToZeroConsumesIt) {

@@ -11,7 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -20,8 +24,17 @@ class RegistryTest : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(System.isValid());
         ASSERT_TRUE(User.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, System.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, User.path());
+        UseStoreFolders(System.path(), User.path());
+    }
+    void TearDown() override {
+        qunsetenv("XDG_CONFIG_DIRS");
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // The platform's folders of settings files: the machine's, the user's.
+    static void UseStoreFolders(const QString& Machine, const QString& OwnUser) {
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Machine));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(OwnUser));
     }
 
     // The program's way to its key: one level at a time, creating the last two.
@@ -106,9 +119,15 @@ TEST_F(RegistryTest, KeysOpenRelativeToTheOpenKeyAndAMissingOneLeavesItOpen) {
 TEST_F(RegistryTest, ValuesBelongToTheirOwnKeyAndRoot) {
     TRegistry Registry;
     Registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    // The organisation's key is a folder: it holds no values of its own.
     ASSERT_TRUE(Registry.OpenKey("Software\\Morvelt", true));
-    Registry.WriteString("Left", "organisation");
+    EXPECT_EQ(MessageOf([&] { Registry.WriteString("Left", "organisation"); }),
+              "Failed to set data for 'Left'");
+    EXPECT_EQ(Registry.ReadString("Left"), "");
+    EXPECT_TRUE(QDir(System.path()).entryList({"*.conf"}).isEmpty());
     ASSERT_TRUE(Registry.OpenKey("Tesvar", true));
+    Registry.WriteString("Left", "program");
+    ASSERT_TRUE(Registry.OpenKey("\\Software\\Morvelt", false));
     EXPECT_EQ(Registry.ReadString("Left"), "");
 
     // The current user's root is a store of its own.
@@ -117,7 +136,7 @@ TEST_F(RegistryTest, ValuesBelongToTheirOwnKeyAndRoot) {
     ASSERT_TRUE(Registry.OpenKey("Software\\Morvelt\\Tesvar", true));
     Registry.WriteString("Left", "user");
     EXPECT_TRUE(QFile::exists(User.path() + "/Morvelt/Tesvar.conf"));
-    EXPECT_FALSE(ProgramStore().contains("Left"));
+    EXPECT_EQ(ProgramStore().value("Left").toString(), "program");
 }
 
 TEST_F(RegistryTest, ReadingTellsMissingEmptyAndForeignValuesApart) {
@@ -146,7 +165,7 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenOpensNoKey) {
     QFile File(Blocker);
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
     File.close();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Blocker);
+    UseStoreFolders(Blocker, User.path());
 
     TRegistry Registry;
     OpenProgramKey(Registry);
@@ -160,6 +179,75 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenOpensNoKey) {
     EXPECT_EQ(Registry.ReadString("Top"), "");
     EXPECT_EQ(MessageOf([&] { Registry.WriteString("Top", "10"); }),
               "Failed to set data for 'Top'");
+}
+
+// The program's start against a settings file that cannot be used: the write of the default
+// "Left" fails, at once, and no other file is read or written in its place.
+TEST_F(RegistryTest, AStoreFileThatIsNoUsableFileOpensNoKeyAndNeverBlocks) {
+    struct Case {
+        const char* Kind;
+        std::function<bool(const QByteArray& Path)> Make;
+        ChildUser User;
+    };
+    const Case Cases[] = {
+        {"FIFO", [](const QByteArray& Path) { return ::mkfifo(Path, 0666) == 0; }, ChildUser::Same},
+        {"socket",
+         [](const QByteArray& Path) {
+             sockaddr_un Address{};
+             Address.sun_family = AF_UNIX;
+             std::strncpy(Address.sun_path, Path.constData(), sizeof Address.sun_path - 1);
+             const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool Bound =
+                 ::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address) == 0;
+             ::close(Socket);
+             return Bound;
+         },
+         ChildUser::Same},
+        {"folder", [](const QByteArray& Path) { return ::mkdir(Path, 0777) == 0; },
+         ChildUser::Same},
+        {"file of mode 000",
+         [](const QByteArray& Path) {
+             QFile File(QFile::decodeName(Path));
+             return File.open(QIODevice::WriteOnly) && File.write("[General]\nLeft=5\n") > 0 &&
+                    ::chmod(Path, 0) == 0;
+         },
+         ChildUser::Unprivileged},
+    };
+    for (const Case& C : Cases) {
+        QTemporaryDir Machine;
+        // Everyone may write the folders: only the file itself is in the way.
+        ASSERT_TRUE(QDir(Machine.path()).mkdir("Morvelt"));
+        for (const QString& Folder : {Machine.path(), Machine.path() + "/Morvelt"})
+            ::chmod(QFile::encodeName(Folder), 0777);
+        const QByteArray File = QFile::encodeName(Machine.path() + "/Morvelt/Tesvar.conf");
+        ASSERT_TRUE(C.Make(File)) << C.Kind;
+        struct stat Before {};
+        ::stat(File, &Before);
+        UseStoreFolders(Machine.path(), User.path());
+
+        const AnsiString Outcome = RunInChild(
+            [] {
+                // A read that blocks ends the child, and the test fails instead of hanging.
+                ::alarm(20);
+                TRegistry Registry;
+                OpenProgramKey(Registry);
+                if (!Registry.ReadString("Left").empty()) {
+                    throw Exception("a value was read");
+                }
+                Registry.WriteString("Left", "10");
+            },
+            C.User);
+        EXPECT_EQ(Outcome, "Failed to set data for 'Left'") << C.Kind;
+        EXPECT_EQ(QDir(Machine.path() + "/Morvelt")
+                      .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"Tesvar.conf"})
+            << C.Kind;
+        EXPECT_TRUE(QDir(Machine.path()).entryList({"*.conf"}).isEmpty()) << C.Kind;
+        struct stat After {};
+        ::stat(File, &After);
+        EXPECT_EQ(After.st_mode, Before.st_mode) << C.Kind;
+        EXPECT_EQ(After.st_size, Before.st_size) << C.Kind;
+    }
 }
 
 TEST_F(RegistryTest, AWriteThatFailsKeepsTheStoredValue) {

@@ -86,6 +86,18 @@ TEST_F(TrayIconTest, MinimiseCommandsGoIntoTheTrayAndRestoreComesBack) {
     EXPECT_EQ(Restores, (std::vector<bool>{true, true}));
 }
 
+TEST_F(TrayIconTest, ATrayThatGoesAwayBringsTheHiddenWindowBack) {
+    Application->SystemCommand(SC_MINIMIZE);
+    ASSERT_FALSE(Form->Widget()->isVisible());
+    // While the tray is there, the window stays in it.
+    QTest::qWait(1500);
+    EXPECT_TRUE(Application->Minimized());
+
+    Seams::SetTrayAvailable(false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Application->Minimized(); }));
+    EXPECT_EQ(Restores, std::vector<bool>{true});
+}
+
 TEST_F(TrayIconTest, ARemovedIconTakesNoMoreCommands) {
     Icon.reset();
     Application->SystemCommand(SC_MINIMIZE);
