@@ -1,5 +1,6 @@
-// What an installation puts in place: the desktop entry starts the installed program in the
-// folder of its help document, wherever the installation went.
+// What an installation puts in place: the desktop entry names the installed program, wherever
+// the installation went, and starts it where the user is; the help document is in the
+// program's data folder.
 #include "tests/e2e/Command.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,20 @@ std::map<std::string, std::string> EntryKeys(const fs::path& File) {
 
 } // namespace
 
-TEST(InstallTest, DesktopEntryNamesTheInstalledProgramAndHelpFolder) {
+TEST(InstallTest, DesktopEntryNamesTheInstalledProgramAndHelpIsInItsDataFolder) {
     std::string Template = (fs::temp_directory_path() / "tesvar-install-XXXXXX").string();
     ASSERT_NE(mkdtemp(Template.data()), nullptr);
     const fs::path Prefix = fs::path(Template) / "prefix";
     RunChecked({TESVAR_CMAKE, "--install", TESVAR_BINARY_DIR, "--prefix", Prefix.string()});
 
     std::map<std::string, std::string> Entry =
-        EntryKeys(Prefix / "share" / "applications" / "tesvar.desktop");
+        EntryKeys(Prefix / "share" / "applications" / "org.example.tesvar.Tesvar.desktop");
     EXPECT_EQ(Entry["Exec"], (Prefix / "bin" / "Tesvar").string());
-    EXPECT_EQ(Entry["Path"], (Prefix / "share" / "tesvar").string());
+    EXPECT_FALSE(Entry.contains("Path"));
     EXPECT_TRUE(fs::is_regular_file(fs::path(Entry["Exec"])));
-    EXPECT_TRUE(fs::is_regular_file(fs::path(Entry["Path"]) / "help.htm"));
-    EXPECT_TRUE(fs::is_regular_file(Prefix / "share/icons/hicolor/32x32/apps/tesvar.png"));
+    EXPECT_TRUE(fs::is_regular_file(Prefix / "share" / "tesvar" / "help.htm"));
+    EXPECT_TRUE(fs::is_regular_file(Prefix / "share/icons/hicolor/scalable/apps/tesvar.svg"));
+    EXPECT_TRUE(fs::is_regular_file(Prefix / "share/icons/hicolor/256x256/apps/tesvar.png"));
     if (!HasFailure())
         fs::remove_all(Template);
 }

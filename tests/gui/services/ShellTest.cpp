@@ -4,6 +4,8 @@
 #include "platform/qt/internal/ShellTarget.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,7 +37,42 @@ TEST(ShellTest, ANameOpensAsALocalFileAndAnAddressAsItIs) {
         {"C:help.htm", "/d", "file:///d/C:help.htm"},
     };
     for (const Case& C : Cases) {
-        EXPECT_EQ(ShellTarget(C.File, C.Directory).toString(), C.Expected) << C.File;
+        EXPECT_EQ(ShellTarget(C.File, C.Directory, "/nowhere").toString(), C.Expected) << C.File;
+    }
+    QDir::setCurrent(Before);
+}
+
+// A relative name the working folder lacks comes from the program's data folder, if there;
+// the working folder, a given folder and an absolute name keep their say.
+TEST(ShellTest, ADocumentMissingFromTheWorkingFolderComesFromTheDataFolder) {
+    QTemporaryDir Current, Data;
+    ASSERT_TRUE(Current.isValid() && Data.isValid());
+    for (const QString& File : {Current.filePath("both.htm"), Data.filePath("both.htm"),
+                                Data.filePath("help.htm"), Data.filePath("sub/page.htm")}) {
+        QDir().mkpath(QFileInfo(File).path());
+        QFile Made(File);
+        ASSERT_TRUE(Made.open(QIODevice::WriteOnly));
+    }
+    const QString Before = QDir::currentPath();
+    QDir::setCurrent(Current.path());
+
+    struct Case {
+        const char* File;
+        const char* Directory;
+        QString Expected;
+    };
+    const std::vector<Case> Cases = {
+        {"help.htm", nullptr, Data.filePath("help.htm")},
+        {"help.htm", "", Data.filePath("help.htm")},
+        {"sub/page.htm", nullptr, Data.filePath("sub/page.htm")},
+        {"both.htm", nullptr, Current.filePath("both.htm")},
+        {"missing.htm", nullptr, Current.filePath("missing.htm")},
+        {"help.htm", "/elsewhere", "/elsewhere/help.htm"},
+        {"/elsewhere/help.htm", nullptr, "/elsewhere/help.htm"},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(ShellTarget(C.File, C.Directory, Data.path()), QUrl::fromLocalFile(C.Expected))
+            << C.File;
     }
     QDir::setCurrent(Before);
 }
