@@ -24,6 +24,7 @@ constexpr int PanelBorder = 1;
 constexpr Place SelectAll{Panel::Toolbar, 2, 2, 33, 33};
 constexpr Place Copy{Panel::Toolbar, 76, 2, 33, 33};
 constexpr Place Paste{Panel::Toolbar, 109, 2, 33, 33};
+constexpr Place Help{Panel::Toolbar, 183, 2, 33, 33};
 constexpr Place WindowTarget{Panel::Toolbar, 232, 12, 121, 17};
 constexpr Place ClipboardTarget{Panel::Toolbar, 384, 12, 113, 17};
 

@@ -24,7 +24,9 @@ TesvarProcess::TesvarProcess(const Options& Opts) : FLog(Opts.Scratch / "tesvar.
     };
     if (!Opts.QtPlatform.empty())
         Child.Environment["QT_QPA_PLATFORM"] = Opts.QtPlatform;
-    FChild = std::make_unique<ChildProcess>(std::vector<std::string>{TESVAR_PROGRAM}, Child);
+    for (const auto& [Name, Value] : Opts.Environment)
+        Child.Environment[Name] = Value;
+    FChild = std::make_unique<ChildProcess>(std::vector<std::string>{Opts.Program}, Child);
 }
 
 std::optional<WindowId>

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ class TesvarProcess {
         std::string SessionBus = {};
         // QT_QPA_PLATFORM; empty leaves the choice to the program.
         std::string QtPlatform = "xcb";
+        // Another copy of the program (an installed or unpacked one), and more environment.
+        std::filesystem::path Program = TESVAR_PROGRAM;
+        std::map<std::string, std::string> Environment = {};
     };
     explicit TesvarProcess(const Options& Opts);
 

@@ -1,0 +1,27 @@
+# `cpack -G DEB` in the build folder makes tesvar_<version>_<arch>.deb: the program in
+# /usr/bin, its libraries' packages found by dpkg-shlibdeps, Qt's translations recommended.
+set(CPACK_PACKAGE_NAME tesvar)
+set(CPACK_PACKAGE_VENDOR "The Tesvar developers")
+set(CPACK_PACKAGE_CONTACT "The Tesvar developers <support@tesvar.example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "repairs and recodes Russian and Latin text")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tesvar repairs text typed in the wrong keyboard layout (QWERTY and ЙЦУКЕН)
+or with Caps Lock on, transliterates it, writes it in lookalike Latin letters
+and recodes it between the DOS 866 and Windows 1251 code pages, in its own
+window or on the clipboard, with a tray icon that gives the same commands.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tesvar.example.org)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its platform plugins (X11, Wayland) at run time, where dpkg-shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+
+include(CPack)
