@@ -3,6 +3,7 @@
 // target choice, the tray menu and icon, and every handler behind them.
 
 #include "platform/qt/Buttons.h"
+#include "platform/qt/ClipboardBuffer.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/ExtCtrls.h"
 #include "platform/qt/Forms.h"
@@ -52,7 +53,7 @@ class TFMain : public TForm {
     TButton* Load;
     TButton* Save;
     TButton* Clear;
-    TMemo* Memo2;
+    TClipboardBuffer* Memo2; // the hidden work buffer of the clipboard target
     TButton* OProg;
     TButton* Exit;
     TButton* Button1;

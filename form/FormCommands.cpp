@@ -1,5 +1,6 @@
 // The conversion commands on the window or the clipboard target, and their
 // Ctrl+1 ... Ctrl+8 shortcuts.
+#include "convert/UnicodeText.h"
 #include "form/ConversionState.h"
 #include "form/EditorText.h"
 #include "form/Form.h"
@@ -7,11 +8,21 @@
 namespace {
 
 // Fills the working state with a target's whole text and runs one conversion.
-void Convert(const AnsiString& Text, void (*Conversion)()) {
+void Convert(std::string_view Text, void (*Conversion)()) {
     SourceLength = static_cast<std::int32_t>(Text.size());
-    SourceText = Text;
+    SourceText.assign(Text);
     ResultText.clear();
     Conversion();
+}
+
+// The conversion of the running command on the clipboard target.
+void (*ClipboardConversion)();
+
+// One run of the clipboard's text that code page 1251 holds, converted as the
+// whole text of a command would be.
+void ConvertRun(std::string_view Run, std::string& Result) {
+    Convert(Run, ClipboardConversion);
+    Result += ResultText;
 }
 
 } // namespace
@@ -23,9 +34,12 @@ void TFMain::RunConversion(void (*Conversion)()) {
         WriteResultOrRestore(Memo1, ResultText, SourceText);
     } else {
         Memo2->PasteFromClipboard();
-        Convert(Memo2->Lines()->GetText(), Conversion);
+        // Characters that code page 1251 cannot hold stay as they are.
+        ClipboardConversion = Conversion;
+        AnsiString Result;
+        convert::ConvertUtf8(Memo2->Text(), ConvertRun, Result);
         Memo2->Clear();
-        Memo2->Lines()->SetText(ResultText);
+        Memo2->SetText(std::move(Result));
         Memo2->SelectAll();
         Memo2->CutToClipboard();
     }

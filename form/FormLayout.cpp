@@ -198,9 +198,8 @@ void TFMain::BuildBottomPanel() {
     Save = PushButton(96, 81, "Сохранить ...", akTop | akLeft, &TFMain::SaveClick);
     Clear = PushButton(184, 81, "Очистить", akTop | akLeft, &TFMain::ClearClick);
 
-    Memo2 = Place(new TMemo(this), Panel2, 272, 8, 33, 17);
-    Memo2->SetVisible(false);
-    Memo2->SetTabStop(false);
+    // Never shown: the clipboard target's work buffer needs no widget.
+    Memo2 = new TClipboardBuffer(this);
 
     OProg = PushButton(309, 81, "О программе", akTop | akRight, &TFMain::OProgClick);
     Exit = PushButton(405, 61, "Свернуть", akTop | akRight, &TFMain::ExitClick);

@@ -51,3 +51,8 @@ class ERangeError : public Exception {
   public:
     using Exception::Exception;
 };
+
+class EClipboardException : public Exception {
+  public:
+    using Exception::Exception;
+};

@@ -67,7 +67,19 @@ TEST_P(CommandTest, ConvertsTheClipboardAndLeavesTheEditorAlone) {
     Run(C, How);
     EXPECT_EQ(ClipboardBytes(), Cp1251(C.Expected));
     EXPECT_EQ(EditorText(), Cp1251(u"не трогать"));
-    EXPECT_EQ(Form->Memo2->Lines()->GetText(), "");
+    EXPECT_EQ(Form->Memo2->Text(), "");
+}
+
+TEST_P(CommandTest, KeepsCharactersOutsideTheCodePageOnTheClipboard) {
+    const auto& [C, How] = GetParam();
+    // Emoji, an accented Latin letter, a combining accent, a Kazakh letter,
+    // CJK and the line separator: none of them is in code page 1251.
+    const QString Foreign = QString::fromUtf8("😀\u00E9\u0301\u04D9漢字\u2028");
+    Form->RadioButton2->SetChecked(true);
+    QGuiApplication::clipboard()->setText(Foreign + FromBytes(Cp1251(C.Input)) + Foreign);
+    Run(C, How);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              Foreign + FromBytes(Cp1251(C.Expected)) + Foreign);
 }
 
 std::string CommandTestName(const testing::TestParamInfo<CommandTest::ParamType>& Info) {
@@ -99,7 +111,7 @@ TEST_F(MainWindowTest, ClipboardWithoutTextKeepsItsContent) {
     QGuiApplication::clipboard()->setImage(Picture);
     Form->EngClick(nullptr);
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
-    EXPECT_EQ(Form->Memo2->Lines()->GetText(), "");
+    EXPECT_EQ(Form->Memo2->Text(), "");
 
     QGuiApplication::clipboard()->clear();
     Form->TransClick(nullptr);
@@ -123,6 +135,36 @@ TEST_F(MainWindowTest, ClipboardLineFeedsComeBackAsCrLf) {
     SetClipboardBytes("123\n456\r789");
     Form->ZaglClick(nullptr);
     EXPECT_EQ(ClipboardBytes(), "123\r\n456\r\n789");
+}
+
+TEST_F(MainWindowTest, ClipboardTextEndsAtItsFirstNul) {
+    Form->RadioButton2->SetChecked(true);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("кОЛЯ 😀") + QChar(0) + "tail");
+    Form->ZaglClick(nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Коля 😀"));
+}
+
+TEST_F(MainWindowTest, UnpairedSurrogatesOnTheClipboardBecomeReplacementCharacters) {
+    Form->RadioButton2->SetChecked(true);
+    const QChar High(char16_t(0xD83D)), Low(char16_t(0xDE00));
+    QGuiApplication::clipboard()->setText(QString("a") + High + "b" + Low + High);
+    Form->ZaglClick(nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("A\uFFFDB\uFFFD\uFFFD"));
+}
+
+TEST_F(MainWindowTest, ClipboardOfferedInOtherTextFormatsCountsAsText) {
+    Form->RadioButton2->SetChecked(true);
+    const std::pair<const char*, QByteArray> Offers[] = {
+        {"text/plain;charset=utf-8", "ghbdtn"},
+        {"COMPOUND_TEXT", "ghbdtn"},
+    };
+    for (const auto& [Format, Bytes] : Offers) {
+        auto* Data = new QMimeData;
+        Data->setData(Format, Bytes);
+        QGuiApplication::clipboard()->setMimeData(Data);
+        Form->EngClick(nullptr);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("привет")) << Format;
+    }
 }
 
 TEST_F(MainWindowTest, UnchangedResultStillReplacesTheTextAndDropsTheSelection) {
@@ -150,7 +192,7 @@ TEST_F(MainWindowTest, RefusedResultIsReportedAndLosesNothing) {
     UserClick(Form->Rus);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(ClipboardBytes(), Cp1251(u"да нет"));
-    EXPECT_EQ(Form->Memo2->Lines()->GetText(), "");
+    EXPECT_EQ(Form->Memo2->Text(), "");
 }
 
 TEST_F(MainWindowTest, ShortcutsRunWithShiftOrAltHeld) {

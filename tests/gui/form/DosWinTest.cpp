@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, ClipboardRecodingSwitchesTheIndicatorButNotTheEditor) {
     EXPECT_TRUE(Form->CkDos->Down());
     EXPECT_EQ(Form->Memo1->Font()->Charset(), OEM_CHARSET);
     EXPECT_EQ(EditorText(), Cp1251(u"Окно"));
-    EXPECT_EQ(Form->Memo2->Lines()->GetText(), "");
+    EXPECT_EQ(Form->Memo2->Text(), "");
 
     SetClipboardBytes(Cp1251(u"Ещё"));
     Form->WINDOS1->Click(); // indicator at DOS now: nothing
@@ -139,6 +139,17 @@ TEST_F(MainWindowTest, ClipboardRecodingSwitchesTheIndicatorButNotTheEditor) {
     EXPECT_EQ(ClipboardBytes(), Cp1251(u"Буфер"));
     EXPECT_TRUE(Form->CkWin->Down());
     EXPECT_EQ(Form->Memo1->Font()->Charset(), RUSSIAN_CHARSET);
+}
+
+TEST_F(MainWindowTest, ClipboardRecodingKeepsCharactersOutsideTheCodePage) {
+    Form->RadioButton2->SetChecked(true);
+    const QString Foreign = QString::fromUtf8(" 😀 Café");
+    QGuiApplication::clipboard()->setText(FromBytes(Cp1251(u"Буфер")) + Foreign);
+    Form->SpeedButton2Click(nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              FromBytes(Recoded(CharToOemA, Cp1251(u"Буфер"))) + Foreign);
+    Form->SpeedButton1Click(nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), FromBytes(Cp1251(u"Буфер")) + Foreign);
 }
 
 } // namespace

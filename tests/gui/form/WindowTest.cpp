@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, ToolbarCutCopyPasteDeleteWorkOnTheEditorInBothTargets) {
     EXPECT_EQ(EditorText(), Cp1251(u" один"));
     QTest::keyClick(Form->Memo1->Widget(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(EditorText(), Cp1251(u" один"));
-    EXPECT_EQ(Form->Memo2->Lines()->GetText(), "");
+    EXPECT_EQ(Form->Memo2->Text(), "");
 }
 
 TEST_F(MainWindowTest, EmptySelectionAndTextlessClipboardChangeNothing) {
