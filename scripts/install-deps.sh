@@ -11,6 +11,7 @@ packages=(
     dbus-daemon dbus-bin weston qt6-wayland
     libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev x11proto-dev zenity xterm
     scdoc dpkg-dev lintian desktop-file-utils appstream
+    parcellite
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "platform/qt/Application.h"
 
+#include "platform/qt/ClipboardKeeper.h"
 #include "platform/qt/internal/ApplicationTitle.h"
 #include "platform/qt/internal/EndSignals.h"
 #include "platform/qt/internal/FormWindow.h"
@@ -87,6 +88,7 @@ TApplication::~TApplication() {
         else
             delete Newest;
     }
+    KeepClipboardAfterExit();
     FImpl.reset();
     Application = nullptr;
 }

@@ -41,6 +41,8 @@ TEST(InstallTest, DesktopEntryNamesTheInstalledProgramAndHelpIsInItsDataFolder) 
     EXPECT_TRUE(fs::is_regular_file(Prefix / "share" / "tesvar" / "help.htm"));
     EXPECT_TRUE(fs::is_regular_file(Prefix / "share/icons/hicolor/scalable/apps/tesvar.svg"));
     EXPECT_TRUE(fs::is_regular_file(Prefix / "share/icons/hicolor/256x256/apps/tesvar.png"));
+    // Where the program looks for it: ../libexec/tesvar from its own folder.
+    EXPECT_TRUE(fs::is_regular_file(Prefix / "libexec/tesvar/tesvar-clipboard-keeper"));
     if (!HasFailure())
         fs::remove_all(Template);
 }
