@@ -177,18 +177,21 @@ BENCHMARK_CAPTURE(Command, Lines, true)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK_CAPTURE(Pipeline, OneLine, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(Command, OneLine, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A desktop of its own when there is no display.
+// A desktop of its own when there is no display; it goes when this process
+// ends, however it ends.
 struct Desktop {
     Desktop() {
         if (std::getenv("DISPLAY"))
             return;
-        FILE* Script = popen(TESVAR_SOURCE_DIR "/scripts/virtual-desktop.sh start --no-tray", "r");
-        char Line[256] = {};
+        const std::string Start = TESVAR_SOURCE_DIR "/scripts/virtual-desktop.sh start --no-tray "
+                                                    "--owner " +
+                                  std::to_string(getpid());
+        FILE* Script = popen(Start.c_str(), "r");
+        char Line[512] = {};
         while (Script && std::fgets(Line, sizeof Line, Script)) {
             const std::string Text = Line;
-            const std::size_t At = Text.find("DISPLAY=");
-            if (At != std::string::npos)
-                Display = Text.substr(At + 8, Text.find_first_of("\r\n", At) - At - 8);
+            Display = Field(Text, " DISPLAY=");
+            Folder = Field(Text, " TESVAR_DESKTOP=");
         }
         if (Script)
             pclose(Script);
@@ -196,10 +199,19 @@ struct Desktop {
             setenv("DISPLAY", Display.c_str(), 1);
     }
     ~Desktop() {
-        if (!Display.empty())
-            std::system((TESVAR_SOURCE_DIR "/scripts/virtual-desktop.sh stop " + Display).c_str());
+        if (!Folder.empty())
+            std::system((TESVAR_SOURCE_DIR "/scripts/virtual-desktop.sh stop " + Folder).c_str());
+    }
+    // The script prints "export DISPLAY=:N TESVAR_DESKTOP=DIR".
+    static std::string Field(const std::string& Text, const std::string& Marker) {
+        std::size_t At = Text.find(Marker);
+        if (At == std::string::npos)
+            return {};
+        At += Marker.size();
+        return Text.substr(At, Text.find_first_of(" \r\n", At) - At);
     }
     std::string Display;
+    std::string Folder;
 };
 
 } // namespace

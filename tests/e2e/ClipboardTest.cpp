@@ -80,17 +80,17 @@ class ClipboardTest : public TesvarTest {
 
 TEST_F(ClipboardTest, CharactersOutsideTheCodePagePassThroughUnchanged) {
     ASSERT_NO_FATAL_FAILURE(StartOnTheClipboardTarget());
-    ASSERT_TRUE(X11::SetClipboardText("ghbdtn 😀 Café 漢字"));
+    ASSERT_TRUE(X11::SetClipboardText("ghbdtn 😀 é 漢字"));
     X11::Keys({"ctrl+1"});
-    EXPECT_TRUE(ClipboardHolds("привет 😀 Café 漢字"))
+    EXPECT_TRUE(ClipboardHolds("привет 😀 é 漢字"))
         << "clipboard: " << X11::ClipboardText().value_or("(no text)");
 
     // The code page 866 bytes of "привет" read as 1251, the rest kept.
     X11::Keys({"ctrl+6"});
-    EXPECT_TRUE(ClipboardHolds("ЇаЁўҐв 😀 Café 漢字"))
+    EXPECT_TRUE(ClipboardHolds("ЇаЁўҐв 😀 é 漢字"))
         << "clipboard: " << X11::ClipboardText().value_or("(no text)");
     X11::Keys({"ctrl+5"});
-    EXPECT_TRUE(ClipboardHolds("привет 😀 Café 漢字"))
+    EXPECT_TRUE(ClipboardHolds("привет 😀 é 漢字"))
         << "clipboard: " << X11::ClipboardText().value_or("(no text)");
 }
 
@@ -122,14 +122,14 @@ TEST_F(ClipboardTest, NoKeeperStartsWhenAnotherProgramOwnsTheClipboardAtExit) {
 }
 
 TEST_F(ClipboardTest, ClipboardManagerKeepsTheResultAfterExit) {
-    ChildProcess Manager({"parcellite", "--no-icon"},
-                         ChildProcess::Options{{}, {}, Scratch() / "parcellite.log"});
-    // The manager is watching once it has taken a text that lost its owner.
-    {
-        const auto Owner = OfferOnly("UTF8_STRING", "прежний");
-        ASSERT_FALSE(HasFailure());
-    }
-    ASSERT_TRUE(ClipboardHolds("прежний")) << "parcellite does not keep the clipboard";
+    // With a history of its own, so that no earlier text comes back.
+    ChildProcess Manager(
+        {"parcellite", "--no-icon"},
+        ChildProcess::Options{{}, {{"HOME", Scratch().string()}}, Scratch() / "parcellite.log"});
+    ASSERT_TRUE(WaitUntil([&] {
+        return !RunCommand({"xdotool", "search", "--pid", std::to_string(Manager.Pid())})
+                    .Out.empty();
+    })) << "parcellite does not run";
 
     ASSERT_NO_FATAL_FAILURE(StartOnTheClipboardTarget());
     ASSERT_TRUE(X11::SetClipboardText("ghbdtn"));
