@@ -11,6 +11,11 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/Seams.h"
 
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTimer>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,11 +76,24 @@ const std::string& SourceFile(bool Lines) {
     return Lines ? WithLines : OneLine;
 }
 
-// xclip takes the clipboard before it goes into the background.
+// xclip takes the clipboard before it goes into the background. The program
+// learns of it as it would while running (its last X time is then that of
+// the change, so that it may take the clipboard back).
 void OfferWithXclip(const std::string& File) {
+    bool Changed = false;
+    const QMetaObject::Connection Watch = QObject::connect(
+        QGuiApplication::clipboard(), &QClipboard::changed,
+        [&](QClipboard::Mode Mode) { Changed = Changed || Mode == QClipboard::Clipboard; });
     const std::string Command = "xclip -selection clipboard -i '" + File + "' >/dev/null 2>&1";
     if (std::system(Command.c_str()) != 0)
         std::abort();
+    QTimer Poll;
+    Poll.start(20);
+    QElapsedTimer Waited;
+    Waited.start();
+    while (!Changed && Waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(Watch);
 }
 
 // tr's sets for the bytes "Рус <=> Eng" changes, as octal escapes.
@@ -143,6 +161,8 @@ void Command(benchmark::State& State, bool Lines) {
         State.ResumeTiming();
         Form->EngClick(nullptr);
         State.PauseTiming();
+        if (!QGuiApplication::clipboard()->ownsClipboard())
+            State.SkipWithError("the result does not own the clipboard");
         Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
         PeakGrowth = std::max(PeakGrowth, StatusMiB("VmHWM:") - Before);
         State.ResumeTiming();
