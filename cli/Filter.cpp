@@ -39,7 +39,7 @@ void Filter::Convert(std::string_view text, std::string& result) const {
     if (encoding_ == Encoding::Raw) {
         conversion_(text, result);
     } else {
-        convert::ConvertUtf8(text, conversion_, result);
+        utf8_.Convert(text, result);
     }
 }
 

@@ -10,7 +10,7 @@
 class Filter {
   public:
     Filter(const Command& command, Encoding encoding)
-        : conversion_(command.conversion), encoding_(encoding) {}
+        : conversion_(command.conversion), utf8_(command.conversion), encoding_(encoding) {}
 
     // Appends the conversion of `text` to `result`.
     void Convert(std::string_view text, std::string& result) const;
@@ -21,6 +21,7 @@ class Filter {
 
   private:
     convert::ByteConversion conversion_;
+    convert::Utf8Conversion utf8_;
     Encoding encoding_;
 };
 

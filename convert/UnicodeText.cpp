@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace convert {
 namespace {
@@ -240,6 +241,91 @@ void ConvertUtf8(std::string_view text, ByteConversion conversion, std::string& 
         runs.PassThrough(text.substr(from, i - from));
     }
     runs.Close();
+}
+
+Utf8Conversion::Utf8Conversion(ByteConversion conversion) : conversion_(conversion) {
+    std::array<Unit, 256> ofByte{};
+    std::string converted;
+    for (unsigned byte = 0; byte < ofByte.size(); ++byte) {
+        const char single = static_cast<char>(byte);
+        converted.clear();
+        conversion(std::string_view(&single, 1), converted);
+        Unit& unit = ofByte[byte];
+        std::size_t length = 0;
+        bool fits = true;
+        for (const char out : converted) {
+            const Utf8Character& character = Cp1251Utf8[static_cast<unsigned char>(out)];
+            fits = fits && length + character.length < unit.size();
+            if (fits) {
+                std::memcpy(unit.data() + length, character.text.data(), character.length);
+                length += character.length;
+            }
+        }
+        unit.back() = fits ? static_cast<char>(length) : SlowUnit;
+    }
+    Unit slow{};
+    slow.back() = SlowUnit;
+    keepsAscii_ = true;
+    for (char32_t character = 0; character < units_.size(); ++character) {
+        const int byte = Cp1251Bytes.ByteOf(character);
+        units_[character] = byte == NoByte ? slow : ofByte[static_cast<std::size_t>(byte)];
+        if (character < 0x80) {
+            const Unit& unit = units_[character];
+            keepsAscii_ =
+                keepsAscii_ && unit.back() == 1 && unit[0] == static_cast<char>(character);
+        }
+    }
+}
+
+// Without a branch on the kind of character, which alternates with every word in mixed text.
+Utf8Conversion::LookedUp Utf8Conversion::LookUp(std::string_view text, std::size_t at) const {
+    const unsigned lead = static_cast<unsigned char>(text[at]);
+    const unsigned next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+    const unsigned ascii = lead < 0x80;
+    const unsigned twoBytes = (lead - 0xC2 <= 0xDF - 0xC2) & IsContinuation(next);
+    const unsigned asciiMask = 0u - ascii;
+    const Unit& unit =
+        units_[(lead & asciiMask) | (((lead & 0x1F) << 6 | (next & 0x3F)) & ~asciiMask)];
+    if (((ascii | twoBytes) == 0) | (unit.back() == SlowUnit)) {
+        return {nullptr, 0};
+    }
+    return {&unit, 2 - std::size_t{ascii}};
+}
+
+void Utf8Conversion::Convert(std::string_view text, std::string& result) const {
+    result.reserve(result.size() + text.size());
+    // Each step writes eight bytes at most; the result grows a buffer at a time.
+    char buffer[16384];
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char* out = buffer;
+        while (i < text.size() && out + 8 <= std::end(buffer)) {
+            std::uint64_t eight;
+            if (keepsAscii_ && EightAscii(text, i, eight)) {
+                std::memcpy(out, &eight, 8);
+                out += 8;
+                i += 8;
+                continue;
+            }
+            const LookedUp character = LookUp(text, i);
+            if (character.unit == nullptr) {
+                break;
+            }
+            std::memcpy(out, character.unit->data(), 8);
+            out += character.unit->back();
+            i += character.length;
+        }
+        result.append(buffer, static_cast<std::size_t>(out - buffer));
+        // Up to the next character looked up, which never starts inside a longer sequence:
+        // ConvertUtf8 sees whole characters.
+        const std::size_t from = i;
+        while (i < text.size() && LookUp(text, i).unit == nullptr) {
+            ++i;
+        }
+        if (i > from) {
+            ConvertUtf8(text.substr(from, i - from), conversion_, result);
+        }
+    }
 }
 
 std::size_t IncompleteUtf8Tail(std::string_view text) {

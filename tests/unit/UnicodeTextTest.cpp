@@ -40,9 +40,17 @@ std::string Utf8(std::u16string_view text) {
     return bytes;
 }
 
+// Character by character.
 std::string ConvertedUtf8(std::string_view text, ByteConversion conversion) {
     std::string result;
     convert::ConvertUtf8(text, conversion, result);
+    return result;
+}
+
+// Through the prepared look-ups, as the filter converts.
+std::string PreparedUtf8(std::string_view text, ByteConversion conversion) {
+    std::string result;
+    convert::Utf8Conversion(conversion).Convert(text, result);
     return result;
 }
 
@@ -82,6 +90,7 @@ TEST(UnicodeText, CharactersOutside1251PassThroughInBothEncodings) {
     for (const TextCase& c : TextCases) {
         EXPECT_EQ(convert::ConvertUtf16(c.text, c.conversion), c.expected) << c.what;
         EXPECT_EQ(ConvertedUtf8(Utf8(c.text), c.conversion), Utf8(c.expected)) << c.what;
+        EXPECT_EQ(PreparedUtf8(Utf8(c.text), c.conversion), Utf8(c.expected)) << c.what;
     }
 }
 
@@ -115,6 +124,7 @@ TEST(UnicodeText, BytesThatAreNotUtf8PassThroughAsTheyAre) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ConvertedUtf8(c.text, convert::SwapLayouts), c.expected) << c.what;
+        EXPECT_EQ(PreparedUtf8(c.text, convert::SwapLayouts), c.expected) << c.what;
     }
 }
 
@@ -170,5 +180,58 @@ TEST(UnicodeText, PiecesConvertAsTheWhole) {
         EXPECT_EQ(result, whole) << cut;
     }
 }
+
+// The prepared look-ups give exactly the bytes of the character-by-character way, for every
+// conversion.
+class PreparedUtf8AgreesWithCharacterByCharacter : public testing::TestWithParam<ByteConversion> {};
+
+// Every single byte and every two-byte sequence, well-formed or not, between an ASCII letter and
+// a Cyrillic one, and then the invalid and longer sequences.
+TEST_P(PreparedUtf8AgreesWithCharacterByCharacter, OnEveryShortSequence) {
+    std::string text;
+    for (int lead = 0; lead < 256; ++lead) {
+        for (int next = 0; next < 256; ++next) {
+            text += "a";
+            text += static_cast<char>(lead);
+            text += static_cast<char>(next);
+            text += Utf8(u"ж");
+        }
+    }
+    text +=
+        "\xC0\x80\xE0\x80\x80\xED\xA0\x80\xE2\x80\x94\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x90\x80\x80";
+    EXPECT_TRUE(PreparedUtf8(text, GetParam()) == ConvertedUtf8(text, GetParam()));
+}
+
+// Random mixes long enough to fill the look-up buffer many times, cut at every length near
+// their ends, so that each kind of character meets each other kind and the text's end.
+TEST_P(PreparedUtf8AgreesWithCharacterByCharacter, OnRandomMixedTexts) {
+    const std::string pieces[] = {
+        "ghbdtn ",    Utf8(u"мир"),   Utf8(u"ЁЖИК ёж"), Utf8(u"😀"),  Utf8(u"Қ"), Utf8(u"é"),
+        "0123456789", "\r\n",         Utf8(u"«—€»"),    Utf8(u"中"), "\xD0",     "\x80",
+        "\xE2\x80",   "\xF0\x9F\x98", "\xC1\xA7",       "\xFF",      Utf8(u" ")};
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    for (int round = 0; round < 4; ++round) {
+        std::string text;
+        while (text.size() < 70000) {
+            text += pieces[pick(random)];
+        }
+        EXPECT_TRUE(PreparedUtf8(text, GetParam()) == ConvertedUtf8(text, GetParam()));
+        for (std::size_t cut = 0; cut < 12; ++cut) {
+            const std::string_view head = std::string_view(text).substr(0, cut);
+            const std::string_view tail = std::string_view(text).substr(text.size() - cut);
+            EXPECT_EQ(PreparedUtf8(head, GetParam()), ConvertedUtf8(head, GetParam()));
+            EXPECT_EQ(PreparedUtf8(tail, GetParam()), ConvertedUtf8(tail, GetParam()));
+            const std::string_view most = std::string_view(text).substr(0, text.size() - cut);
+            EXPECT_TRUE(PreparedUtf8(most, GetParam()) == ConvertedUtf8(most, GetParam()));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conversions, PreparedUtf8AgreesWithCharacterByCharacter,
+                         testing::Values(convert::SwapLayouts, convert::RusLayoutToEng,
+                                         convert::EngLayoutToRus, convert::SwapCase,
+                                         convert::RecodeDosToWin, convert::RecodeWinToDos,
+                                         convert::Transliterate, convert::LookalikeLatin));
 
 } // namespace
