@@ -1,7 +1,7 @@
 #include "convert/LetterConversions.h"
 #include "convert/PairConversions.h"
 #include "convert/Recodings.h"
-#include "platform/core/CodePages.h"
+#include "tests/support/CodePageText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,6 +8,7 @@
 #include "platform/core/LargeBlocks.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Seams.h"
+#include "tests/support/CodePageText.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -23,10 +23,3 @@ constexpr unsigned char UnicodeToByte(CodePage page, char32_t character) {
                                                               : codepage_tables::Cp866Reverse,
                                    character);
 }
-
-// Whole texts, one UTF-16 unit per byte.
-std::u16string BytesToUtf16(CodePage page, std::string_view bytes);
-
-// Whole texts, one byte per character: a surrogate pair is one character and gives one
-// SubstituteByte, as does an unpaired surrogate.
-AnsiString Utf16ToBytes(CodePage page, std::u16string_view text);

@@ -4,6 +4,8 @@
 
 namespace {
 
+using EditorCommandsTest = TesvarTest;
+
 // Copies the editor's whole text with the toolbar and reads it from the
 // clipboard, until it is the expected text or the deadline passes.
 bool EditorShows(TesvarProcess& Program, const std::string& Expected) {
@@ -20,7 +22,7 @@ bool ClipboardHolds(const std::string& Expected) {
 
 } // namespace
 
-TEST_F(TesvarTest, TextTypedInTheLatinLayoutIsRepairedByCtrl1) {
+TEST_F(EditorCommandsTest, TextTypedInTheLatinLayoutIsRepairedByCtrl1) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
     X11::Type("ghbdtn");
     ASSERT_TRUE(EditorShows(*Program, "ghbdtn"));
@@ -29,7 +31,7 @@ TEST_F(TesvarTest, TextTypedInTheLatinLayoutIsRepairedByCtrl1) {
         << "clipboard: " << X11::ClipboardText().value_or("(no text)");
 }
 
-TEST_F(TesvarTest, ClipboardIsRecodedToDosAndBack) {
+TEST_F(EditorCommandsTest, ClipboardIsRecodedToDosAndBack) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
     Program->Click(Places::ClipboardTarget);
     ASSERT_TRUE(X11::SetClipboardText("Привет"));
@@ -44,7 +46,7 @@ TEST_F(TesvarTest, ClipboardIsRecodedToDosAndBack) {
         << "clipboard: " << X11::ClipboardText().value_or("(no text)");
 }
 
-TEST_F(TesvarTest, QuitButtonEndsTheProgramWithExitCode0) {
+TEST_F(EditorCommandsTest, QuitButtonEndsTheProgramWithExitCode0) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
     Program->Click(Places::Quit);
     EXPECT_EQ(Program->WaitForExit(), 0);

@@ -1,24 +1,17 @@
 // Files loaded and saved through the program's file dialogs.
 #include "tests/e2e/TesvarTest.h"
-
-#include <fstream>
-#include <iterator>
+#include "tests/support/TestSupport.h"
 
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& File) {
-    std::ifstream In(File, std::ios::binary);
-    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-}
+using FileDialogTest = TesvarTest;
 
 // Every byte value but NUL, with CR and LF only as CR LF pairs, so that a load
 // and a save change nothing.
 std::string EveryByte() {
-    std::string Bytes = "\xcf\xf0\xe8\xe2\xe5\xf2\r\n"; // "Привет" in 1251
-    for (int Value = 1; Value < 256; ++Value)
-        if (Value != '\r' && Value != '\n')
-            Bytes += static_cast<char>(Value);
-    return Bytes + "\r\nend";
+    std::string Bytes = AllBytesButNul();
+    std::erase_if(Bytes, [](char Byte) { return Byte == '\r' || Byte == '\n'; });
+    return Cp1251(u"Привет\r\n") + Bytes + "\r\nend";
 }
 
 bool IsMainWindowOrBox(const std::string& Title) {
@@ -58,10 +51,10 @@ void ChooseInFileDialog(TesvarProcess& Program, const Place& Button, const std::
 
 } // namespace
 
-TEST_F(TesvarTest, FileLoadedAndSavedThroughTheDialogsKeepsItsBytes) {
+TEST_F(FileDialogTest, FileLoadedAndSavedThroughTheDialogsKeepsItsBytes) {
     const std::filesystem::path Loaded = Scratch() / "loaded.txt";
     const std::filesystem::path Saved = Scratch() / "saved.txt";
-    std::ofstream(Loaded, std::ios::binary) << EveryByte();
+    PutFile(Loaded, EveryByte());
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
 
     ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(*Program, Places::Load, Loaded.string()));
@@ -70,8 +63,8 @@ TEST_F(TesvarTest, FileLoadedAndSavedThroughTheDialogsKeepsItsBytes) {
     })) << "the caption does not show the loaded file";
 
     ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(*Program, Places::Save, Saved.string()));
-    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(Saved) == EveryByte(); }))
-        << "saved " << ReadBytes(Saved).size() << " bytes of " << EveryByte().size();
+    EXPECT_TRUE(WaitUntil([&] { return GetFile(Saved.string()) == EveryByte(); }))
+        << "saved " << GetFile(Saved.string()).size() << " bytes of " << EveryByte().size();
     EXPECT_TRUE(Program->WaitForWindow([&](const std::string& Title) {
         return Title == MainWindowTitle + "  " + Saved.string();
     })) << "the caption does not show the saved file";

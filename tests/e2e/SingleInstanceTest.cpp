@@ -6,7 +6,9 @@
 
 namespace fs = std::filesystem;
 
-TEST_F(TesvarTest, ASecondStartRestoresTheRunningProgramAndEnds) {
+using SingleInstanceTest = TesvarTest;
+
+TEST_F(SingleInstanceTest, ASecondStartRestoresTheRunningProgramAndEnds) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
     ASSERT_TRUE(Program->WaitForTrayIcon());
     Program->Click(Places::Minimise);
@@ -27,7 +29,7 @@ TEST_F(TesvarTest, ASecondStartRestoresTheRunningProgramAndEnds) {
     EXPECT_TRUE(Program->WaitForTrayIcon());
 }
 
-TEST_F(TesvarTest, AProgramKilledOutrightDoesNotStopTheNextStart) {
+TEST_F(SingleInstanceTest, AProgramKilledOutrightDoesNotStopTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
     ASSERT_TRUE(Program->WaitForTrayIcon());
     ::kill(Program->Pid(), SIGKILL);

@@ -4,6 +4,9 @@
 
 namespace {
 
+using TrayTest = TesvarTest;
+using TrayAbsentTest = TesvarWithoutTrayTest;
+
 bool ClipboardHolds(const std::string& Expected) {
     return WaitUntil([&] { return X11::ClipboardText() == Expected; });
 }
@@ -34,7 +37,7 @@ bool CommandsWorkOnTheEditor(TesvarProcess& Program) {
 
 } // namespace
 
-TEST_F(TesvarTest, MinimisedProgramConvertsTheClipboardFromTheTrayMenuAndComesBack) {
+TEST_F(TrayTest, MinimisedProgramConvertsTheClipboardFromTheTrayMenuAndComesBack) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
     ASSERT_TRUE(Program->WaitForTrayIcon());
     Program->Click(Places::Minimise);
@@ -54,7 +57,7 @@ TEST_F(TesvarTest, MinimisedProgramConvertsTheClipboardFromTheTrayMenuAndComesBa
         << "clipboard: " << X11::ClipboardText().value_or("(no text)");
 }
 
-TEST_F(TesvarTest, ATrayThatGoesAwayBringsTheHiddenWindowBackAndTheIconReturnsWithIt) {
+TEST_F(TrayTest, ATrayThatGoesAwayBringsTheHiddenWindowBackAndTheIconReturnsWithIt) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
     ASSERT_TRUE(Program->WaitForTrayIcon());
     Program->Click(Places::Minimise);
@@ -75,13 +78,13 @@ TEST_F(TesvarTest, ATrayThatGoesAwayBringsTheHiddenWindowBackAndTheIconReturnsWi
     EXPECT_TRUE(Program->WaitForTrayIcon());
 }
 
-TEST_F(TesvarTest, QuitFromTheTrayMenuEndsTheProgramWithExitCode0) {
+TEST_F(TrayTest, QuitFromTheTrayMenuEndsTheProgramWithExitCode0) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
     ASSERT_TRUE(Program->ChooseFromTrayMenu(TrayMenu::Quit));
     EXPECT_EQ(Program->WaitForExit(), 0);
 }
 
-TEST_F(TesvarWithoutTrayTest, StartWithoutANotificationAreaShowsAnErrorAndEnds) {
+TEST_F(TrayAbsentTest, StartWithoutANotificationAreaShowsAnErrorAndEnds) {
     StartProgram();
     // "Cannot Create System Shell Notification Icon": the box comes instead of
     // the main window.

@@ -8,6 +8,8 @@
 
 namespace {
 
+using WindowPositionTest = TesvarTest;
+
 // The "Name=value" lines of the settings file.
 std::map<std::string, std::string> StoredValues(const std::filesystem::path& File) {
     std::map<std::string, std::string> Values;
@@ -38,7 +40,7 @@ void DismissMessageBox(TesvarProcess& Program) {
 
 } // namespace
 
-TEST_F(TesvarTest, PositionAtQuitIsWhereTheNextStartOpens) {
+TEST_F(WindowPositionTest, PositionAtQuitIsWhereTheNextStartOpens) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
     // An empty store starts the window at 10, 10 and records that.
     EXPECT_TRUE(FrameAt(Program->MainWindow(), 10, 10));
@@ -56,7 +58,7 @@ TEST_F(TesvarTest, PositionAtQuitIsWhereTheNextStartOpens) {
     EXPECT_TRUE(FrameAt(Program->MainWindow(), 230, 170));
 }
 
-TEST_F(TesvarTest, StoreThatCannotBeWrittenIsReportedAtStartAndAtQuit) {
+TEST_F(WindowPositionTest, StoreThatCannotBeWrittenIsReportedAtStartAndAtQuit) {
     // No folder can be made below a regular file, whoever runs the test.
     std::ofstream(Scratch() / "not-a-folder").put('x');
     StartProgram(Scratch() / "not-a-folder" / "xdg");

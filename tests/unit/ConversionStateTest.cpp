@@ -25,7 +25,7 @@ const Routine Routines[] = {
 
 class WorkingState : public testing::Test {
   protected:
-    const std::string text = Ansi(u"ghbdtn, Мир!\r\n");
+    const std::string text = Cp1251(u"ghbdtn, Мир!\r\n");
 
     void Fill(int32_t length) {
         SourceText = text;
@@ -70,12 +70,7 @@ TEST_F(WorkingState, NoLengthConvertsNothing) {
 TEST_F(WorkingState, ALengthBeyondTheTextConvertsItThenRaisesRangeError) {
     for (const Routine& routine : Routines) {
         Fill(static_cast<int32_t>(text.size()) + 1);
-        try {
-            routine.routine();
-            ADD_FAILURE() << routine.name << " raised nothing";
-        } catch (const ERangeError& error) {
-            EXPECT_EQ(error.Message(), "Range check error");
-        }
+        EXPECT_EQ(MessageOf<ERangeError>(routine.routine), "Range check error") << routine.name;
         EXPECT_EQ(ResultText, Expected(routine, text)) << routine.name;
     }
 }

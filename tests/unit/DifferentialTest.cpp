@@ -1,5 +1,5 @@
 #include "TestText.h"
-#include "reference/ReferenceScan.h"
+#include "tests/reference/ReferenceScan.h"
 
 #include <gtest/gtest.h>
 

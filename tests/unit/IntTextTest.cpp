@@ -1,5 +1,5 @@
 #include "platform/core/IntText.h"
-#include "platform/core/Exceptions.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(StrToInt, AcceptsDecimalAndHexadecimalText) {
+TEST(IntText, StrToIntAcceptsDecimalAndHexadecimalText) {
     const std::pair<AnsiString, int32_t> cases[] = {
         {"0", 0},
         {"10", 10},
@@ -36,7 +36,7 @@ TEST(StrToInt, AcceptsDecimalAndHexadecimalText) {
     }
 }
 
-TEST(StrToInt, RejectsEverythingElseNamingTheText) {
+TEST(IntText, StrToIntRejectsEverythingElseNamingTheText) {
     const AnsiString cases[] = {
         "",
         " ",
@@ -65,16 +65,12 @@ TEST(StrToInt, RejectsEverythingElseNamingTheText) {
         std::string("1\0", 2),
     };
     for (const AnsiString& text : cases) {
-        try {
-            StrToInt(text);
-            ADD_FAILURE() << "accepted '" << text << "'";
-        } catch (const EConvertError& error) {
-            EXPECT_EQ(error.Message(), "'" + text + "' is not a valid integer value");
-        }
+        EXPECT_EQ(MessageOf<EConvertError>([&] { StrToInt(text); }),
+                  "'" + text + "' is not a valid integer value");
     }
 }
 
-TEST(IntToStr, WritesSignedDecimal) {
+TEST(IntText, IntToStrWritesSignedDecimal) {
     EXPECT_EQ(IntToStr(0), "0");
     EXPECT_EQ(IntToStr(10), "10");
     EXPECT_EQ(IntToStr(-250), "-250");

@@ -24,7 +24,7 @@ TEST(LetterConversions, TransliterateWorkedExamples) {
         {u"ЩУКА", "ShUKA"},
     };
     for (const auto& [input, output] : examples) {
-        EXPECT_EQ(Converted(convert::Transliterate, Ansi(input)), output);
+        EXPECT_EQ(Converted(convert::Transliterate, Cp1251(input)), output);
     }
 }
 
@@ -37,7 +37,7 @@ TEST(LetterConversions, LookalikeLatinWorkedExamples) {
         {u"Привет, мир!", "n P u B E T ,   M u P !"},
     };
     for (const auto& [input, output] : examples) {
-        EXPECT_EQ(Converted(convert::LookalikeLatin, Ansi(input)), output);
+        EXPECT_EQ(Converted(convert::LookalikeLatin, Cp1251(input)), output);
     }
 }
 
@@ -57,7 +57,7 @@ TEST(LetterConversions, OutputLengthPerLetter) {
         {convert::LookalikeLatin, u"ЖФШЩЮжфшщю", 4},
     };
     for (const LengthGroup& group : groups) {
-        for (const char letter : Ansi(group.letters)) {
+        for (const char letter : Cp1251(group.letters)) {
             EXPECT_EQ(Converted(group.conversion, std::string(1, letter)).size(), group.length)
                 << static_cast<int>(static_cast<unsigned char>(letter));
         }
@@ -91,8 +91,8 @@ TEST(LetterConversions, LongestReplacementsOverALongText) {
 
 TEST(LetterConversions, AppendToWhatTheResultHolds) {
     std::string result = "kept ";
-    convert::Transliterate(Ansi(u"Щука"), result);
-    convert::LookalikeLatin(Ansi(u"Мир"), result);
+    convert::Transliterate(Cp1251(u"Щука"), result);
+    convert::LookalikeLatin(Cp1251(u"Мир"), result);
     EXPECT_EQ(result, "kept ShukaM u P ");
 }
 

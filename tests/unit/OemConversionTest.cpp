@@ -32,7 +32,7 @@ TEST(OemConversion, KnownPairs) {
 }
 
 TEST(OemConversion, EveryRussianLetterStaysTheSameLetter) {
-    const std::string ansi = Ansi(RussianLetters);
+    const std::string ansi = Cp1251(RussianLetters);
     const std::string oem = Utf16ToBytes(CodePage::Oem866, RussianLetters);
     ASSERT_EQ(ansi.size(), 66u);
     EXPECT_EQ(CharToOem(ansi), oem);
@@ -49,13 +49,14 @@ TEST(OemConversion, AsciiAndControlBytesAreKept) {
 }
 
 TEST(OemConversion, WindowsTextSurvivesARoundTrip) {
-    const std::string text = Ansi(u"Привет,\tмир!\r\nЁлка — ёж?\r\n") + Ansi(RussianLetters);
-    const std::string expected = Ansi(u"Привет,\tмир!\r\nЁлка ? ёж?\r\n") + Ansi(RussianLetters);
+    const std::string text = Cp1251(u"Привет,\tмир!\r\nЁлка — ёж?\r\n") + Cp1251(RussianLetters);
+    const std::string expected =
+        Cp1251(u"Привет,\tмир!\r\nЁлка ? ёж?\r\n") + Cp1251(RussianLetters);
     EXPECT_EQ(OemToChar(CharToOem(text)), expected);
 }
 
 TEST(OemConversion, CharactersWithoutCounterpartBecomeQuestionMarks) {
-    EXPECT_EQ(CharToOem(Ansi(u"«»€") + "\x98"), "????");
+    EXPECT_EQ(CharToOem(Cp1251(u"«»€") + "\x98"), "????");
     EXPECT_EQ(OemToChar(Utf16ToBytes(CodePage::Oem866, u"─║▓")), "???");
 }
 

@@ -25,15 +25,15 @@ TEST(PairConversions, WorkedExamples) {
         {convert::SwapCase, u"hELLO 123", u"Hello 123"},
     };
     for (const Example& example : examples) {
-        EXPECT_EQ(Converted(example.conversion, Ansi(example.input)), Ansi(example.output));
+        EXPECT_EQ(Converted(example.conversion, Cp1251(example.input)), Cp1251(example.output));
     }
 }
 
 // Bytes that both halves of the layout swap table hold: the Latin-layout meaning wins.
 TEST(PairConversions, SwapLayoutsTakesTheLatinMeaningOfSharedPunctuation) {
     const std::u16string shared = u"!\"%,./:;?";
-    EXPECT_EQ(Converted(convert::SwapLayouts, Ansi(shared)), Ansi(u"!Э%бю.Жж,"));
-    EXPECT_EQ(Converted(convert::RusLayoutToEng, Ansi(shared)), Ansi(u"!@%?/|^$&"));
+    EXPECT_EQ(Converted(convert::SwapLayouts, Cp1251(shared)), Cp1251(u"!Э%бю.Жж,"));
+    EXPECT_EQ(Converted(convert::RusLayoutToEng, Cp1251(shared)), Cp1251(u"!@%?/|^$&"));
 }
 
 TEST(PairConversions, SingleBytesOutsideTheLetters) {
@@ -44,7 +44,7 @@ TEST(PairConversions, SingleBytesOutsideTheLetters) {
         {convert::SwapCase, u"Ёё№", u"ёЁ№"},
     };
     for (const Example& example : examples) {
-        EXPECT_EQ(Converted(example.conversion, Ansi(example.input)), Ansi(example.output));
+        EXPECT_EQ(Converted(example.conversion, Cp1251(example.input)), Cp1251(example.output));
     }
 }
 
@@ -63,7 +63,7 @@ TEST(PairConversions, LineStructureAndUnlistedBytesPassUnchanged) {
 }
 
 TEST(PairConversions, SwapCaseTwiceRestoresAnyText) {
-    const std::string text = AllBytes() + Ansi(u"кОЛЯ hELLO Ёжик\r\n");
+    const std::string text = AllBytes() + Cp1251(u"кОЛЯ hELLO Ёжик\r\n");
     EXPECT_EQ(Converted(convert::SwapCase, Converted(convert::SwapCase, text)), text);
 }
 
@@ -72,7 +72,7 @@ TEST(PairConversions, SwapLayoutsTwiceRestoresEveryByteButSeven) {
     const std::string twice =
         Converted(convert::SwapLayouts, Converted(convert::SwapLayouts, AllBytes()));
     std::string expected = AllBytes();
-    const std::string becomes = Ansi(u"ЭжЖ,б.ю");
+    const std::string becomes = Cp1251(u"ЭжЖ,б.ю");
     for (std::size_t i = 0; i < spoiled.size(); ++i) {
         expected[static_cast<unsigned char>(spoiled[i])] = becomes[i];
     }
@@ -81,8 +81,8 @@ TEST(PairConversions, SwapLayoutsTwiceRestoresEveryByteButSeven) {
 
 TEST(PairConversions, AppendsToWhatTheResultHolds) {
     std::string result = "kept ";
-    convert::SwapLayouts(Ansi(u"ghbdtn"), result);
-    EXPECT_EQ(result, "kept " + Ansi(u"привет"));
+    convert::SwapLayouts(Cp1251(u"ghbdtn"), result);
+    EXPECT_EQ(result, "kept " + Cp1251(u"привет"));
 }
 
 } // namespace

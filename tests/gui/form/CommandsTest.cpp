@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(AllTriggers, CommandTest,
                                                           Trigger::Shortcut)),
                          CommandTestName);
 
-TEST_F(MainWindowTest, EmptyEditorGivesEmptyStateWithoutError) {
+TEST_F(CommandTest, EmptyEditorGivesEmptyStateWithoutError) {
     SourceText = "old";
     Form->EngClick(nullptr);
     EXPECT_EQ(EditorText(), "");
@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, EmptyEditorGivesEmptyStateWithoutError) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(MainWindowTest, ClipboardWithoutTextKeepsItsContent) {
+TEST_F(CommandTest, ClipboardWithoutTextKeepsItsContent) {
     Form->RadioButton2->SetChecked(true);
     QImage Picture(4, 4, QImage::Format_RGB32);
     Picture.fill(Qt::red);
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, ClipboardWithoutTextKeepsItsContent) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(MainWindowTest, EmptyResultEmptiesTheEditorButKeepsTheClipboard) {
+TEST_F(CommandTest, EmptyResultEmptiesTheEditorButKeepsTheClipboard) {
     SetEditorText(u"ьЬь");
     Form->TransClick(nullptr);
     EXPECT_EQ(EditorText(), "");
@@ -130,21 +130,21 @@ TEST_F(MainWindowTest, EmptyResultEmptiesTheEditorButKeepsTheClipboard) {
     EXPECT_EQ(ClipboardBytes(), Cp1251(u"ьЬь"));
 }
 
-TEST_F(MainWindowTest, ClipboardLineFeedsComeBackAsCrLf) {
+TEST_F(CommandTest, ClipboardLineFeedsComeBackAsCrLf) {
     Form->RadioButton2->SetChecked(true);
     SetClipboardBytes("123\n456\r789");
     Form->ZaglClick(nullptr);
     EXPECT_EQ(ClipboardBytes(), "123\r\n456\r\n789");
 }
 
-TEST_F(MainWindowTest, ClipboardTextEndsAtItsFirstNul) {
+TEST_F(CommandTest, ClipboardTextEndsAtItsFirstNul) {
     Form->RadioButton2->SetChecked(true);
     QGuiApplication::clipboard()->setText(QString::fromUtf8("кОЛЯ 😀") + QChar(0) + "tail");
     Form->ZaglClick(nullptr);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Коля 😀"));
 }
 
-TEST_F(MainWindowTest, UnpairedSurrogatesOnTheClipboardBecomeReplacementCharacters) {
+TEST_F(CommandTest, UnpairedSurrogatesOnTheClipboardBecomeReplacementCharacters) {
     Form->RadioButton2->SetChecked(true);
     const QChar High(char16_t(0xD83D)), Low(char16_t(0xDE00));
     QGuiApplication::clipboard()->setText(QString("a") + High + "b" + Low + High);
@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, UnpairedSurrogatesOnTheClipboardBecomeReplacementCharacte
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("A\uFFFDB\uFFFD\uFFFD"));
 }
 
-TEST_F(MainWindowTest, ClipboardOfferedInOtherTextFormatsCountsAsText) {
+TEST_F(CommandTest, ClipboardOfferedInOtherTextFormatsCountsAsText) {
     Form->RadioButton2->SetChecked(true);
     const std::pair<const char*, QByteArray> Offers[] = {
         {"text/plain;charset=utf-8", "ghbdtn"},
@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, ClipboardOfferedInOtherTextFormatsCountsAsText) {
     }
 }
 
-TEST_F(MainWindowTest, UnchangedResultStillReplacesTheTextAndDropsTheSelection) {
+TEST_F(CommandTest, UnchangedResultStillReplacesTheTextAndDropsTheSelection) {
     SetEditorText(u"12345");
     Form->Memo1->SetSelStart(1);
     Form->Memo1->SetSelLength(3);
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, UnchangedResultStillReplacesTheTextAndDropsTheSelection) 
     EXPECT_EQ(Form->Memo1->SelLength(), 0);
 }
 
-TEST_F(MainWindowTest, RefusedResultIsReportedAndLosesNothing) {
+TEST_F(CommandTest, RefusedResultIsReportedAndLosesNothing) {
     Seams::SetMemoCapacity(12);
     SetEditorText(u"да нет");
     UserClick(Form->Rus);
@@ -195,7 +195,7 @@ TEST_F(MainWindowTest, RefusedResultIsReportedAndLosesNothing) {
     EXPECT_EQ(Form->Memo2->Text(), "");
 }
 
-TEST_F(MainWindowTest, ShortcutsRunWithShiftOrAltHeld) {
+TEST_F(CommandTest, ShortcutsRunWithShiftOrAltHeld) {
     SetEditorText(u"Ghbdtn");
     PressKey(Form->Memo1, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(EditorText(), Cp1251(u"Привет"));
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, ShortcutsRunWithShiftOrAltHeld) {
     EXPECT_EQ(ResultText, Cp1251(u"пРИВЕТ"));
 }
 
-TEST_F(MainWindowTest, KeypadDigitsOtherDigitsAndPlainDigitsRunNothing) {
+TEST_F(CommandTest, KeypadDigitsOtherDigitsAndPlainDigitsRunNothing) {
     const std::pair<Qt::Key, Qt::KeyboardModifiers> Keys[] = {
         {Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier},
         {Qt::Key_9, Qt::ControlModifier},
@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, KeypadDigitsOtherDigitsAndPlainDigitsRunNothing) {
     }
 }
 
-TEST_F(MainWindowTest, ShortcutsWorkWhereverTheFocusIs) {
+TEST_F(CommandTest, ShortcutsWorkWhereverTheFocusIs) {
     TWinControl* Focusable[] = {Form->Load, Form->Save,    Form->Clear,       Form->OProg,
                                 Form->Exit, Form->Button1, Form->RadioButton1};
     for (TWinControl* Control : Focusable) {
@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, ShortcutsWorkWhereverTheFocusIs) {
     }
 }
 
-TEST_F(MainWindowTest, AutoRepeatedShortcutRunsTheCommandAgain) {
+TEST_F(CommandTest, AutoRepeatedShortcutRunsTheCommandAgain) {
     SetEditorText(u"ghbdtn");
     QTest::keyPress(Form->Memo1->Widget(), Qt::Key_1, Qt::ControlModifier);
     QKeyEvent Repeat(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier, QString(), true);

@@ -33,9 +33,9 @@ AnsiString Recoded(void (*Recoding)(const char*, char*), const AnsiString& Text)
     return Result;
 }
 
-class IndicatorTest : public MainWindowTest, public testing::WithParamInterface<Transition> {};
+class DosWinTest : public MainWindowTest, public testing::WithParamInterface<Transition> {};
 
-TEST_P(IndicatorTest, FollowsTheStateTable) {
+TEST_P(DosWinTest, FollowsTheStateTable) {
     const Transition& T = GetParam();
     const AnsiString Text = Cp1251(u"Привет,\tмир!\r\nЁж");
     if (T.StartDos)
@@ -73,9 +73,9 @@ std::string TransitionName(const testing::TestParamInfo<Transition>& Info) {
            Events[static_cast<int>(Info.param.What)];
 }
 
-INSTANTIATE_TEST_SUITE_P(StateTable, IndicatorTest, testing::ValuesIn(Table), TransitionName);
+INSTANTIATE_TEST_SUITE_P(StateTable, DosWinTest, testing::ValuesIn(Table), TransitionName);
 
-TEST_F(MainWindowTest, IndicatorStartsAtWinWithTheDefaultCharset) {
+TEST_F(DosWinTest, IndicatorStartsAtWinWithTheDefaultCharset) {
     EXPECT_TRUE(Form->CkWin->Down());
     EXPECT_FALSE(Form->CkDos->Down());
     EXPECT_EQ(Form->Memo1->Font()->Charset(), DEFAULT_CHARSET);
@@ -84,7 +84,7 @@ TEST_F(MainWindowTest, IndicatorStartsAtWinWithTheDefaultCharset) {
     EXPECT_EQ(Form->Memo1->Font()->Charset(), RUSSIAN_CHARSET);
 }
 
-TEST_F(MainWindowTest, WinToDosTwiceRecodesOnceAndBackRestoresTheText) {
+TEST_F(DosWinTest, WinToDosTwiceRecodesOnceAndBackRestoresTheText) {
     const AnsiString Text = Cp1251(u"Съешь же ещё этих мягких французских булок, да выпей чаю.\r\n"
                                    u"THE QUICK BROWN FOX 0123456789 ~!@#$%^&*()\t|\r\nЁё");
     Form->Memo1->Lines()->SetText(Text);
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, WinToDosTwiceRecodesOnceAndBackRestoresTheText) {
     EXPECT_EQ(EditorText(), Text);
 }
 
-TEST_F(MainWindowTest, DosBytesAreDrawnAsDosCharacters) {
+TEST_F(DosWinTest, DosBytesAreDrawnAsDosCharacters) {
     Form->Memo1->Lines()->SetText(Cp1251(u"Привет"));
     Form->SpeedButton2Click(nullptr);
     EXPECT_EQ(Form->Memo1->Widget()->property("plainText").toString(), QString("Привет"));
@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, DosBytesAreDrawnAsDosCharacters) {
     EXPECT_NE(Form->Memo1->Widget()->property("plainText").toString(), QString("Привет"));
 }
 
-TEST_F(MainWindowTest, EmptyEditorStillSwitchesTheIndicator) {
+TEST_F(DosWinTest, EmptyEditorStillSwitchesTheIndicator) {
     Form->SpeedButton2Click(nullptr);
     EXPECT_EQ(EditorText(), "");
     EXPECT_TRUE(Form->CkDos->Down());
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, EmptyEditorStillSwitchesTheIndicator) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(MainWindowTest, ClipboardRecodingSwitchesTheIndicatorButNotTheEditor) {
+TEST_F(DosWinTest, ClipboardRecodingSwitchesTheIndicatorButNotTheEditor) {
     SetEditorText(u"Окно");
     Form->RadioButton2->SetChecked(true);
     SetClipboardBytes(Cp1251(u"Буфер"));
@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, ClipboardRecodingSwitchesTheIndicatorButNotTheEditor) {
     EXPECT_EQ(Form->Memo1->Font()->Charset(), RUSSIAN_CHARSET);
 }
 
-TEST_F(MainWindowTest, ClipboardRecodingKeepsCharactersOutsideTheCodePage) {
+TEST_F(DosWinTest, ClipboardRecodingKeepsCharactersOutsideTheCodePage) {
     Form->RadioButton2->SetChecked(true);
     const QString Foreign = QString::fromUtf8(" 😀 Café");
     QGuiApplication::clipboard()->setText(FromBytes(Cp1251(u"Буфер")) + Foreign);

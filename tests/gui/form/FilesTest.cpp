@@ -1,9 +1,6 @@
 // Loading, saving and clearing, and what the caption shows.
 #include "MainWindowFixture.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace {
 
 class FilesTest : public MainWindowTest {
@@ -11,18 +8,11 @@ class FilesTest : public MainWindowTest {
     AnsiString PathOf(const char* Name) const {
         return (StoreDir.path() + "/" + QString::fromUtf8(Name)).toStdString();
     }
-    static void WriteFile(const AnsiString& Path, const AnsiString& Bytes) {
-        std::ofstream(Path, std::ios::binary) << Bytes;
-    }
-    static AnsiString ReadFile(const AnsiString& Path) {
-        std::ifstream In(Path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-    }
 };
 
 TEST_F(FilesTest, LoadShowsTheBytesWithNormalisedLineBreaksAndThePath) {
     const AnsiString Path = PathOf("текст.txt");
-    WriteFile(Path, AnsiString("a\nb\rc\r\n\n\rd\0tail", 14));
+    PutFile(Path, AnsiString("a\nb\rc\r\n\n\rd\0tail", 14));
     DialogAnswers.push_back(Path);
     UserClick(Form->Load);
     EXPECT_EQ(EditorText(), "a\r\nb\r\nc\r\n\r\n\r\nd");
@@ -61,14 +51,14 @@ TEST_F(FilesTest, SaveWritesTheEditorBytesExactly) {
     const AnsiString Dos = EditorText();
     DialogAnswers.push_back(Path);
     UserClick(Form->Save);
-    EXPECT_EQ(ReadFile(Path), Dos);
+    EXPECT_EQ(GetFile(Path), Dos);
     EXPECT_EQ(CurrentFileName, Path);
     EXPECT_EQ(Form->Caption(), "Tesvar v1.06  " + Path);
 
     Form->Memo1->Clear();
     DialogAnswers.push_back(Path);
     UserClick(Form->Save);
-    EXPECT_EQ(ReadFile(Path), "");
+    EXPECT_EQ(GetFile(Path), "");
 }
 
 TEST_F(FilesTest, CancelledSaveAfterStartShowsTheCaptionBase) {
@@ -79,7 +69,7 @@ TEST_F(FilesTest, CancelledSaveAfterStartShowsTheCaptionBase) {
 
 TEST_F(FilesTest, FailedSaveKeepsTheNameAndTheCaption) {
     const AnsiString Loaded = PathOf("loaded.txt");
-    WriteFile(Loaded, "x");
+    PutFile(Loaded, "x");
     DialogAnswers.push_back(Loaded);
     UserClick(Form->Load);
 
@@ -94,7 +84,7 @@ TEST_F(FilesTest, FailedSaveKeepsTheNameAndTheCaption) {
 
 TEST_F(FilesTest, ClearEmptiesTheEditorAndTheName) {
     const AnsiString Path = PathOf("a.txt");
-    WriteFile(Path, "abc");
+    PutFile(Path, "abc");
     DialogAnswers.push_back(Path);
     UserClick(Form->Load);
     UserClick(Form->Clear);

@@ -9,11 +9,13 @@
 
 namespace {
 
+using LabelAndAboutTest = MainWindowTest;
+
 const AnsiString JokeHead =
     "WOW! Вы попали в секретную зону!\n\nА вот и один из приколов от Тырболев:\n";
 const AnsiString Rebuke = "Делом надо заниматься, а не кликать куда попало ;)))!";
 
-TEST_F(MainWindowTest, CtrlShiftRightPressShowsEveryJokeInTime) {
+TEST_F(LabelAndAboutTest, CtrlShiftRightPressShowsEveryJokeInTime) {
     std::set<AnsiString> Jokes;
     for (int I = 0; I < 300; ++I)
         Form->Label1MouseDown(nullptr, mbRight, ssCtrl | ssShift | ssRight | (I % 2 ? ssAlt : 0), 0,
@@ -30,7 +32,7 @@ TEST_F(MainWindowTest, CtrlShiftRightPressShowsEveryJokeInTime) {
     EXPECT_EQ(Jokes.count("Жарить пчелку мало толку"), 1u);
 }
 
-TEST_F(MainWindowTest, AnyOtherPressShowsTheRebuke) {
+TEST_F(LabelAndAboutTest, AnyOtherPressShowsTheRebuke) {
     const std::pair<TMouseButton, TShiftState> Presses[] = {
         {mbRight, ssCtrl | ssRight},         {mbRight, ssShift | ssRight}, {mbRight, ssRight},
         {mbLeft, ssCtrl | ssShift | ssLeft}, {mbMiddle, ssCtrl | ssShift}, {mbLeft, ssLeft},
@@ -42,7 +44,7 @@ TEST_F(MainWindowTest, AnyOtherPressShowsTheRebuke) {
         EXPECT_EQ(Box.Text, Rebuke);
 }
 
-TEST_F(MainWindowTest, RealPressOnTheLabelReachesTheHandlerWithItsModifiers) {
+TEST_F(LabelAndAboutTest, RealPressOnTheLabelReachesTheHandlerWithItsModifiers) {
     QTest::mousePress(Form->Label1->Widget(), Qt::RightButton,
                       Qt::ControlModifier | Qt::ShiftModifier);
     QTest::mousePress(Form->Label1->Widget(), Qt::LeftButton);
@@ -65,7 +67,7 @@ int OpenAboutWindows() {
     return Count;
 }
 
-TEST_F(MainWindowTest, EveryAboutRequestOpensOneMoreWindowAndClosingFreesIt) {
+TEST_F(LabelAndAboutTest, EveryAboutRequestOpensOneMoreWindowAndClosingFreesIt) {
     Form->OProg->Click();
     TFOprog* First = FOprog;
     Form->N4->Click();
@@ -80,7 +82,7 @@ TEST_F(MainWindowTest, EveryAboutRequestOpensOneMoreWindowAndClosingFreesIt) {
     EXPECT_EQ(OpenAboutWindows(), 0);
 }
 
-TEST_F(MainWindowTest, HomePageLineOpensTheBrowserWithAHandPointer) {
+TEST_F(LabelAndAboutTest, HomePageLineOpensTheBrowserWithAHandPointer) {
     Form->OProgClick(nullptr);
     QTest::mouseMove(FOprog->Label5->Widget());
     EXPECT_EQ(FOprog->Label5->Widget()->cursor().shape(), Qt::PointingHandCursor);

@@ -4,9 +4,9 @@
 
 #include "form/ConversionState.h"
 #include "form/Form.h"
-#include "platform/core/CodePages.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Seams.h"
+#include "tests/support/TestSupport.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -24,11 +24,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// Code page 1251 bytes of a text written in the test as UTF-16.
-inline AnsiString Cp1251(std::u16string_view Text) {
-    return Utf16ToBytes(CodePage::Ansi1251, Text);
-}
 
 inline QString FromBytes(const AnsiString& Bytes, CodePage Page = CodePage::Ansi1251) {
     const std::u16string Text = BytesToUtf16(Page, Bytes);

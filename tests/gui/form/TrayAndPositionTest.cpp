@@ -5,42 +5,7 @@
 
 namespace {
 
-TEST_F(MainWindowTest, MinimiseSwitchesTheWindowTargetToTheClipboardAndBack) {
-    Form->Exit->Click();
-    EXPECT_FALSE(Form->Widget()->isVisible());
-    EXPECT_TRUE(Form->RadioButton2->Checked());
-    EXPECT_EQ(AutoClipboardMode, 1);
-
-    Form->RadioButton2->SetChecked(true);
-    SetClipboardBytes("ghbdtn");
-    Form->N1->Click();
-    EXPECT_EQ(ClipboardBytes(), Cp1251(u"привет"));
-
-    Form->TrayIcon1->Restore();
-    EXPECT_TRUE(Form->Widget()->isVisible());
-    EXPECT_TRUE(Form->RadioButton1->Checked());
-    EXPECT_EQ(AutoClipboardMode, 0);
-}
-
-TEST_F(MainWindowTest, ClipboardTargetChosenByHandStaysThroughMinimiseAndRestore) {
-    Form->RadioButton2->SetChecked(true);
-    Form->Exit->Click();
-    EXPECT_EQ(AutoClipboardMode, 0);
-    Form->TrayIcon1->Restore();
-    EXPECT_TRUE(Form->RadioButton2->Checked());
-}
-
-TEST_F(MainWindowTest, MinimiseFromElsewhereKeepsTheWindowTarget) {
-    Form->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    EXPECT_FALSE(Form->Widget()->isVisible());
-    SetEditorText(u"ghbdtn");
-    Form->N1->Click();
-    EXPECT_EQ(EditorText(), Cp1251(u"привет"));
-    Form->TrayIcon1->Restore();
-    EXPECT_TRUE(Form->RadioButton1->Checked());
-}
-
-class PositionTest : public MainWindowTest {
+class TrayAndPositionTest : public MainWindowTest {
   protected:
     QSettings Store() const {
         return QSettings(StoreDir.path() + "/Morvelt/Tesvar.conf", QSettings::IniFormat);
@@ -62,7 +27,42 @@ class PositionTest : public MainWindowTest {
     }
 };
 
-TEST_F(PositionTest, FirstStartWritesAndAppliesTheDefault) {
+TEST_F(TrayAndPositionTest, MinimiseSwitchesTheWindowTargetToTheClipboardAndBack) {
+    Form->Exit->Click();
+    EXPECT_FALSE(Form->Widget()->isVisible());
+    EXPECT_TRUE(Form->RadioButton2->Checked());
+    EXPECT_EQ(AutoClipboardMode, 1);
+
+    Form->RadioButton2->SetChecked(true);
+    SetClipboardBytes("ghbdtn");
+    Form->N1->Click();
+    EXPECT_EQ(ClipboardBytes(), Cp1251(u"привет"));
+
+    Form->TrayIcon1->Restore();
+    EXPECT_TRUE(Form->Widget()->isVisible());
+    EXPECT_TRUE(Form->RadioButton1->Checked());
+    EXPECT_EQ(AutoClipboardMode, 0);
+}
+
+TEST_F(TrayAndPositionTest, ClipboardTargetChosenByHandStaysThroughMinimiseAndRestore) {
+    Form->RadioButton2->SetChecked(true);
+    Form->Exit->Click();
+    EXPECT_EQ(AutoClipboardMode, 0);
+    Form->TrayIcon1->Restore();
+    EXPECT_TRUE(Form->RadioButton2->Checked());
+}
+
+TEST_F(TrayAndPositionTest, MinimiseFromElsewhereKeepsTheWindowTarget) {
+    Form->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(Form->Widget()->isVisible());
+    SetEditorText(u"ghbdtn");
+    Form->N1->Click();
+    EXPECT_EQ(EditorText(), Cp1251(u"привет"));
+    Form->TrayIcon1->Restore();
+    EXPECT_TRUE(Form->RadioButton1->Checked());
+}
+
+TEST_F(TrayAndPositionTest, FirstStartWritesAndAppliesTheDefault) {
     // The fixture's window was the first start.
     EXPECT_EQ(Store().value("Left").toString(), "10");
     EXPECT_EQ(Store().value("Top").toString(), "10");
@@ -70,7 +70,7 @@ TEST_F(PositionTest, FirstStartWritesAndAppliesTheDefault) {
     EXPECT_EQ(Form->Top(), 10);
 }
 
-TEST_F(PositionTest, StoredPositionIsAppliedAndTheLastOneStored) {
+TEST_F(TrayAndPositionTest, StoredPositionIsAppliedAndTheLastOneStored) {
     Store("Left", "-20");
     Store("Top", "");
     TFMain* Window = Start();
@@ -85,7 +85,7 @@ TEST_F(PositionTest, StoredPositionIsAppliedAndTheLastOneStored) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(PositionTest, TextThatIsNoNumberIsReportedAndLaterOverwritten) {
+TEST_F(TrayAndPositionTest, TextThatIsNoNumberIsReportedAndLaterOverwritten) {
     Store("Left", "12");
     Store("Top", "abc");
     Form->SetTop(77);
@@ -97,7 +97,7 @@ TEST_F(PositionTest, TextThatIsNoNumberIsReportedAndLaterOverwritten) {
     EXPECT_NE(Store().value("Top").toString(), "abc");
 }
 
-TEST_F(PositionTest, StoreThatCannotBeWrittenIsReportedAtStartAndEnd) {
+TEST_F(TrayAndPositionTest, StoreThatCannotBeWrittenIsReportedAtStartAndEnd) {
     QFile Blocker(StoreDir.path() + "/blocker");
     ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
     Blocker.close();
@@ -112,7 +112,7 @@ TEST_F(PositionTest, StoreThatCannotBeWrittenIsReportedAtStartAndEnd) {
     EXPECT_EQ(Boxes[1].Text, "Failed to set data for 'Top'");
 }
 
-TEST_F(PositionTest, AHugeStoredValueGivesAShortMessageAndStaysAsItIs) {
+TEST_F(TrayAndPositionTest, AHugeStoredValueGivesAShortMessageAndStaysAsItIs) {
     const QString Huge(1 << 20, u'x');
     Store("Left", Huge);
     TFMain* Window = Start();

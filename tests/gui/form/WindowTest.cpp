@@ -5,6 +5,8 @@
 
 namespace {
 
+using WindowTest = MainWindowTest;
+
 struct Place {
     const char* Name;
     TControl* Control;
@@ -20,7 +22,7 @@ void ExpectPlaces(const std::vector<Place>& Places) {
     }
 }
 
-TEST_F(MainWindowTest, WiderAndHigherWindowGrowsTheEditorOnly) {
+TEST_F(WindowTest, WiderAndHigherWindowGrowsTheEditorOnly) {
     EXPECT_EQ(Form->ClientWidth(), 544);
     EXPECT_EQ(Form->ClientHeight(), 325);
     EXPECT_EQ(Form->Caption(), "Tesvar v1.06");
@@ -46,13 +48,13 @@ TEST_F(MainWindowTest, WiderAndHigherWindowGrowsTheEditorOnly) {
     EXPECT_EQ(Form->Label1->Left(), LabelLeft + 200);
 }
 
-TEST_F(MainWindowTest, WindowCannotShrinkBelowItsDesignedSize) {
+TEST_F(WindowTest, WindowCannotShrinkBelowItsDesignedSize) {
     Form->Widget()->resize(300, 200);
     EXPECT_GE(Form->ClientWidth(), 544);
     EXPECT_GE(Form->ClientHeight(), 325);
 }
 
-TEST_F(MainWindowTest, OnlyTheSpecifiedControlsShowHints) {
+TEST_F(WindowTest, OnlyTheSpecifiedControlsShowHints) {
     const std::pair<TControl*, const char*> Hints[] = {
         {Form->SpeedButton3, "Выделить все"},
         {Form->SpeedButton4, "Вырезать"},
@@ -77,7 +79,7 @@ TEST_F(MainWindowTest, OnlyTheSpecifiedControlsShowHints) {
         EXPECT_EQ(Control->ShownHint(), Hint);
 }
 
-TEST_F(MainWindowTest, EditorHasTheFocusAndTabFollowsTheDesignedOrder) {
+TEST_F(WindowTest, EditorHasTheFocusAndTabFollowsTheDesignedOrder) {
     Activate();
     EXPECT_TRUE(Form->Memo1->Focused());
 
@@ -94,7 +96,7 @@ TEST_F(MainWindowTest, EditorHasTheFocusAndTabFollowsTheDesignedOrder) {
     EXPECT_FALSE(Form->RadioButton1->Checked());
 }
 
-TEST_F(MainWindowTest, SelectAllFocusesTheEditor) {
+TEST_F(WindowTest, SelectAllFocusesTheEditor) {
     Activate();
     Form->Load->SetFocus();
     Form->SpeedButton3->Click();
@@ -106,7 +108,7 @@ TEST_F(MainWindowTest, SelectAllFocusesTheEditor) {
     EXPECT_EQ(Form->Memo1->SelText(), Cp1251(u"два\r\nряда"));
 }
 
-TEST_F(MainWindowTest, ToolbarCutCopyPasteDeleteWorkOnTheEditorInBothTargets) {
+TEST_F(WindowTest, ToolbarCutCopyPasteDeleteWorkOnTheEditorInBothTargets) {
     Form->RadioButton2->SetChecked(true);
     SetEditorText(u"один два");
     Form->Memo1->SetSelStart(0);
@@ -131,7 +133,7 @@ TEST_F(MainWindowTest, ToolbarCutCopyPasteDeleteWorkOnTheEditorInBothTargets) {
     EXPECT_EQ(Form->Memo2->Text(), "");
 }
 
-TEST_F(MainWindowTest, EmptySelectionAndTextlessClipboardChangeNothing) {
+TEST_F(WindowTest, EmptySelectionAndTextlessClipboardChangeNothing) {
     SetEditorText(u"текст");
     SetClipboardBytes("keep");
     Form->Memo1->SetSelStart(2);
@@ -147,7 +149,7 @@ TEST_F(MainWindowTest, EmptySelectionAndTextlessClipboardChangeNothing) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(MainWindowTest, HelpAsksTheDesktopToOpenTheDocumentInTheCurrentFolder) {
+TEST_F(WindowTest, HelpAsksTheDesktopToOpenTheDocumentInTheCurrentFolder) {
     Form->SpeedButton8->Click();
     ASSERT_EQ(ShellRequests.size(), 1u);
     EXPECT_EQ(ShellRequests[0].Operation, "open");
@@ -158,7 +160,7 @@ TEST_F(MainWindowTest, HelpAsksTheDesktopToOpenTheDocumentInTheCurrentFolder) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(MainWindowTest, QuitButtonEndsTheMessageLoop) {
+TEST_F(WindowTest, QuitButtonEndsTheMessageLoop) {
     bool Ended = true;
     QTimer::singleShot(0, [this] { UserClick(Form->Button1); });
     QTimer Deadline;
@@ -172,7 +174,7 @@ TEST_F(MainWindowTest, QuitButtonEndsTheMessageLoop) {
     EXPECT_TRUE(Ended);
 }
 
-TEST_F(MainWindowTest, TrayMenuHasItsElevenItemsInOrder) {
+TEST_F(WindowTest, TrayMenuHasItsElevenItemsInOrder) {
     const char* Captions[] = {"Выход",      "О программе", "-",          "Рус -> Eng",
                               "Eng -> Рус", "DOS в WIN",   "WIN в DOS",  "Translit",
                               "TpaHc/|uT",  "кОЛЯ в Коля", "Рус <=> Eng"};

@@ -19,7 +19,9 @@
 
 namespace {
 
-TEST(ApplicationTitle, FileNameCutAtTheFirstDotWithTheRestInLowerCase) {
+using ApplicationTest = PlatformTest;
+
+TEST_F(ApplicationTest, FileNameCutAtTheFirstDotWithTheRestInLowerCase) {
     const std::pair<const char*, const char*> Cases[] = {
         {"/usr/local/bin/Tesvar", "Tesvar"},
         {"/opt/TESVAR.EXE", "Tesvar"},
@@ -32,7 +34,7 @@ TEST(ApplicationTitle, FileNameCutAtTheFirstDotWithTheRestInLowerCase) {
     EXPECT_EQ(Application->Title(), "platform_gui_tests");
 }
 
-TEST_F(PlatformTest, ErrorBoxAddsAFullStopWhenTheLastCharacterSortsAfterIt) {
+TEST_F(ApplicationTest, ErrorBoxAddsAFullStopWhenTheLastCharacterSortsAfterIt) {
     const std::pair<const char*, const char*> Cases[] = {
         {"Cannot open file x", "Cannot open file x."},
         {"Done.", "Done."},
@@ -55,7 +57,7 @@ TEST_F(PlatformTest, ErrorBoxAddsAFullStopWhenTheLastCharacterSortsAfterIt) {
     }
 }
 
-TEST_F(PlatformTest, ErrorBoxCutsALongMessageAtTwoHundredCharacters) {
+TEST_F(ApplicationTest, ErrorBoxCutsALongMessageAtTwoHundredCharacters) {
     const AnsiString Ellipsis = "\u2026";
     const AnsiString Cyrillic199 = [] {
         AnsiString Text;
@@ -80,7 +82,7 @@ TEST_F(PlatformTest, ErrorBoxCutsALongMessageAtTwoHundredCharacters) {
         EXPECT_EQ(Boxes[I].Text, Cases[I].second) << "case " << I;
 }
 
-TEST_F(PlatformTest, PlainMessageBoxHasTheTitleAndNoIcon) {
+TEST_F(ApplicationTest, PlainMessageBoxHasTheTitleAndNoIcon) {
     ShowMessage("Line one\n\nLine two");
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, Application->Title());
@@ -88,7 +90,7 @@ TEST_F(PlatformTest, PlainMessageBoxHasTheTitleAndNoIcon) {
     EXPECT_FALSE(Boxes[0].ErrorIcon);
 }
 
-TEST_F(PlatformTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
+TEST_F(ApplicationTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
     auto* Button = Make<TButton>(Form.get(), 0, 0, 60, 25);
     auto* Label = Make<TLabel>(Form.get(), 0, 40, 60, 25);
     int Clicks = 0;
@@ -116,7 +118,7 @@ TEST_F(PlatformTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(Boxes[4].Text, "Click failed.");
 }
 
-TEST_F(PlatformTest, ChosenMenuItemRunsItsHandlerGuarded) {
+TEST_F(ApplicationTest, ChosenMenuItemRunsItsHandlerGuarded) {
     TPopupMenu Menu(nullptr);
     std::string Chosen;
     for (const char* Caption : {"First", "-", "Third"}) {
@@ -146,7 +148,7 @@ TEST_F(PlatformTest, ChosenMenuItemRunsItsHandlerGuarded) {
     EXPECT_EQ(Boxes.size(), 2u);
 }
 
-TEST_F(PlatformTest, ClosingAFormThatIsNotTheMainOne) {
+TEST_F(ApplicationTest, ClosingAFormThatIsNotTheMainOne) {
     std::vector<TCloseAction> Actions = {caNone, caHide};
     Form->OnClose = [&](TObject* Sender, TCloseAction& Action) {
         EXPECT_EQ(Sender, Form.get());
@@ -163,7 +165,7 @@ TEST_F(PlatformTest, ClosingAFormThatIsNotTheMainOne) {
     EXPECT_TRUE(Actions.empty());
 }
 
-TEST_F(PlatformTest, AFormClosedWithCaFreeIsDestroyedAfterTheEvent) {
+TEST_F(ApplicationTest, AFormClosedWithCaFreeIsDestroyedAfterTheEvent) {
     auto* Freed = new TForm(Application);
     std::string Log;
     Freed->OnClose = [](TObject*, TCloseAction& Action) { Action = caFree; };
@@ -178,7 +180,7 @@ TEST_F(PlatformTest, AFormClosedWithCaFreeIsDestroyedAfterTheEvent) {
     EXPECT_EQ(Log, "destroyed");
 }
 
-TEST_F(PlatformTest, FormCreationAndDestructionShowTheirExceptionsAndGoOn) {
+TEST_F(ApplicationTest, FormCreationAndDestructionShowTheirExceptionsAndGoOn) {
     Form->OnCreate = [](TObject*) { throw Exception("Create failed"); };
     Form->OnDestroy = [](TObject*) { throw Exception("Destroy failed"); };
     Form->DoCreate();
@@ -201,7 +203,7 @@ class Tracked : public TComponent {
     char FName;
 };
 
-TEST(Components, OwnedComponentsGoNewestFirst) {
+TEST_F(ApplicationTest, OwnedComponentsGoNewestFirst) {
     std::string Log;
     {
         TComponent Owner(nullptr);
@@ -215,7 +217,7 @@ TEST(Components, OwnedComponentsGoNewestFirst) {
     EXPECT_EQ(Log, "dcbxa");
 }
 
-TEST_F(PlatformTest, ControlsGoWithTheirFormWhateverOwnsOrParentsThem) {
+TEST_F(ApplicationTest, ControlsGoWithTheirFormWhateverOwnsOrParentsThem) {
     // Parents made after their children, owners other than the form: Qt must
     // never delete a widget whose control still lives (ASan watches).
     auto* Panel = new TPanel(Form.get());
@@ -231,7 +233,7 @@ TEST_F(PlatformTest, ControlsGoWithTheirFormWhateverOwnsOrParentsThem) {
     EXPECT_FALSE(OtherWidget);
 }
 
-TEST_F(PlatformTest, MinimiseHidesTheApplicationsFormsAndRestoreBringsThemBack) {
+TEST_F(ApplicationTest, MinimiseHidesTheApplicationsFormsAndRestoreBringsThemBack) {
     auto* Owned = new TForm(Application);
     auto* Focused = new TButton(Owned);
     Focused->SetParent(Owned);
@@ -274,7 +276,7 @@ struct MainForm : TForm {
 };
 
 // The only test that runs the message loop: once terminated, it stays so.
-TEST_F(PlatformTest, ClosingTheMainFormEndsTheMessageLoop) {
+TEST_F(ApplicationTest, ClosingTheMainFormEndsTheMessageLoop) {
     MainForm* Main = nullptr;
     Application->CreateForm(Main);
     ASSERT_EQ(Application->MainForm(), Main);

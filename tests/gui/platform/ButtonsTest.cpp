@@ -14,10 +14,10 @@
 
 namespace {
 
-class SpeedButtonTest : public PlatformTest {
+class ButtonsTest : public PlatformTest {
   protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
+    // A group of three speed buttons in a row, recording their clicks.
+    void MakeSpeedButtons() {
         for (int I = 0; I < 3; ++I) {
             Buttons[I] = Make<TSpeedButton>(Form.get(), I * 30, 0, 25, 25);
             Buttons[I]->SetGroupIndex(1);
@@ -35,11 +35,29 @@ class SpeedButtonTest : public PlatformTest {
     }
     void UserClick(int I) { QTest::mouseClick(Buttons[I]->Widget(), Qt::LeftButton); }
 
+    // Three radio buttons on a panel.
+    void MakeRadioButtons() {
+        Panel = Make<TPanel>(Form.get(), 0, 0, 300, 40);
+        for (int I = 0; I < 3; ++I) {
+            Radios[I] = Make<TRadioButton>(Panel, 10 + I * 90, 10, 80, 17);
+            Radios[I]->SetCaption("Choice " + std::to_string(I));
+        }
+    }
+    std::string States() const {
+        std::string Result;
+        for (const TRadioButton* Radio : Radios)
+            Result += std::string(Radio->Checked() ? "C" : "-") + (Radio->TabStop() ? "T" : "_");
+        return Result;
+    }
+
     TSpeedButton* Buttons[3] = {};
     std::string Clicks;
+    TPanel* Panel = nullptr;
+    TRadioButton* Radios[3] = {};
 };
 
-TEST_F(SpeedButtonTest, AClickPutsTheButtonDownRaisesTheOthersAndThenRunsOnClick) {
+TEST_F(ButtonsTest, AClickPutsTheButtonDownRaisesTheOthersAndThenRunsOnClick) {
+    MakeSpeedButtons();
     Buttons[2]->SetDown(true);
     EXPECT_EQ(Downs(), "--D");
     EXPECT_EQ(Clicks, "");
@@ -56,7 +74,8 @@ TEST_F(SpeedButtonTest, AClickPutsTheButtonDownRaisesTheOthersAndThenRunsOnClick
     EXPECT_EQ(Downs(), "-D-");
 }
 
-TEST_F(SpeedButtonTest, WithAllowAllUpTheDownButtonGoesUp) {
+TEST_F(ButtonsTest, WithAllowAllUpTheDownButtonGoesUp) {
+    MakeSpeedButtons();
     Buttons[0]->SetAllowAllUp(true);
     EXPECT_TRUE(Buttons[2]->AllowAllUp());
     UserClick(1);
@@ -68,7 +87,8 @@ TEST_F(SpeedButtonTest, WithAllowAllUpTheDownButtonGoesUp) {
     EXPECT_EQ(Clicks, "11");
 }
 
-TEST_F(SpeedButtonTest, OtherGroupsAndUngroupedButtonsStayApart) {
+TEST_F(ButtonsTest, OtherGroupsAndUngroupedButtonsStayApart) {
+    MakeSpeedButtons();
     auto* Other = Make<TSpeedButton>(Form.get(), 0, 30, 25, 25);
     Other->SetGroupIndex(2);
     Other->SetDown(true);
@@ -82,7 +102,8 @@ TEST_F(SpeedButtonTest, OtherGroupsAndUngroupedButtonsStayApart) {
     EXPECT_FALSE(static_cast<QAbstractButton*>(Plain->Widget())->isChecked());
 }
 
-TEST_F(SpeedButtonTest, NeverTakesTheFocusAndShowsWhatItHas) {
+TEST_F(ButtonsTest, NeverTakesTheFocusAndShowsWhatItHas) {
+    MakeSpeedButtons();
     auto* Memo = Make<TMemo>(Form.get(), 0, 40, 200, 100);
     ShowActive();
     Memo->SetFocus();
@@ -98,7 +119,8 @@ TEST_F(SpeedButtonTest, NeverTakesTheFocusAndShowsWhatItHas) {
 
 // On a screen scaled by two every toolbar picture is painted from its own double-size drawing,
 // not from the small one blown up; at scale one the small one stays.
-TEST_F(SpeedButtonTest, ToolbarPicturesComeSharpAtDoubleScale) {
+TEST_F(ButtonsTest, ToolbarPicturesComeSharpAtDoubleScale) {
+    MakeSpeedButtons();
     const auto Pixels = [](const QImage& Image) {
         return Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
@@ -117,28 +139,8 @@ TEST_F(SpeedButtonTest, ToolbarPicturesComeSharpAtDoubleScale) {
     }
 }
 
-class RadioButtonTest : public PlatformTest {
-  protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
-        Panel = Make<TPanel>(Form.get(), 0, 0, 300, 40);
-        for (int I = 0; I < 3; ++I) {
-            Radios[I] = Make<TRadioButton>(Panel, 10 + I * 90, 10, 80, 17);
-            Radios[I]->SetCaption("Choice " + std::to_string(I));
-        }
-    }
-    std::string States() const {
-        std::string Result;
-        for (const TRadioButton* Radio : Radios)
-            Result += std::string(Radio->Checked() ? "C" : "-") + (Radio->TabStop() ? "T" : "_");
-        return Result;
-    }
-
-    TPanel* Panel = nullptr;
-    TRadioButton* Radios[3] = {};
-};
-
-TEST_F(RadioButtonTest, SiblingsAreExclusiveAndOnlyTheCheckedOneIsATabStop) {
+TEST_F(ButtonsTest, SiblingsAreExclusiveAndOnlyTheCheckedOneIsATabStop) {
+    MakeRadioButtons();
     EXPECT_EQ(States(), "-_-_-_");
     Radios[0]->SetChecked(true);
     EXPECT_EQ(States(), "CT-_-_");
@@ -152,7 +154,8 @@ TEST_F(RadioButtonTest, SiblingsAreExclusiveAndOnlyTheCheckedOneIsATabStop) {
     EXPECT_EQ(States(), "-_-_-_");
 }
 
-TEST_F(RadioButtonTest, ButtonsOfAnotherParentAreNotSiblings) {
+TEST_F(ButtonsTest, ButtonsOfAnotherParentAreNotSiblings) {
+    MakeRadioButtons();
     auto* Elsewhere = Make<TRadioButton>(Form.get(), 10, 100, 80, 17);
     Elsewhere->SetChecked(true);
     Radios[0]->SetChecked(true);
@@ -160,7 +163,7 @@ TEST_F(RadioButtonTest, ButtonsOfAnotherParentAreNotSiblings) {
     EXPECT_TRUE(Radios[0]->Checked());
 }
 
-TEST_F(PlatformTest, PushButtonClicksRunOnClick) {
+TEST_F(ButtonsTest, PushButtonClicksRunOnClick) {
     auto* Button = Make<TButton>(Form.get(), 10, 10, 75, 25);
     int Clicks = 0;
     Button->OnClick = [&](TObject* Sender) {
@@ -172,7 +175,7 @@ TEST_F(PlatformTest, PushButtonClicksRunOnClick) {
     EXPECT_EQ(Clicks, 2);
 }
 
-TEST_F(PlatformTest, AutoSizedLabelFitsItsCaptionAndRightJustifiedKeepsItsRightEdge) {
+TEST_F(ButtonsTest, AutoSizedLabelFitsItsCaptionAndRightJustifiedKeepsItsRightEdge) {
     auto* Left = Make<TLabel>(Form.get(), 10, 10, 100, 40);
     auto* Right = Make<TLabel>(Form.get(), 100, 60, 50, 40);
     Right->SetAlignment(taRightJustify);
@@ -193,7 +196,7 @@ TEST_F(PlatformTest, AutoSizedLabelFitsItsCaptionAndRightJustifiedKeepsItsRightE
     EXPECT_EQ(Right->Width(), Left->Width());
 }
 
-TEST_F(PlatformTest, LabelMouseDownCarriesButtonShiftAndPlace) {
+TEST_F(ButtonsTest, LabelMouseDownCarriesButtonShiftAndPlace) {
     auto* Label = Make<TLabel>(Form.get(), 20, 20, 50, 20);
     Label->SetAutoSize(false);
     struct Press {
@@ -231,7 +234,7 @@ TEST_F(PlatformTest, LabelMouseDownCarriesButtonShiftAndPlace) {
 
 // The editor's viewport and scroll bar are Qt's inner widgets, not controls:
 // the mouse there is the editor's, in its client coordinates.
-TEST_F(PlatformTest, MouseOnAnEditorsInnerWidgetsReachesTheEditor) {
+TEST_F(ButtonsTest, MouseOnAnEditorsInnerWidgetsReachesTheEditor) {
     auto* Memo = Make<TMemo>(Form.get(), 10, 10, 200, 100);
     Memo->SetScrollBars(ssVertical);
     std::vector<QPoint> Presses;

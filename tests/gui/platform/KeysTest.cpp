@@ -28,45 +28,7 @@ void SendCtrl1(QWidget* Receiver, quint64 At, bool AutoRepeat) {
     QCoreApplication::sendEvent(Receiver, &Event);
 }
 
-TEST(KeyTranslation, DigitsOfTheMainRowByTheirPhysicalKey) {
-    const struct {
-        int Key;
-        Qt::KeyboardModifiers Modifiers;
-        quint32 KeyCode;
-        std::uint16_t Vk;
-    } Cases[] = {
-        // Synthesised events have no key code: Qt's key decides.
-        {Qt::Key_1, Qt::ControlModifier, 0, '1'},
-        {Qt::Key_8, Qt::ControlModifier | Qt::ShiftModifier, 0, '8'},
-        // Shift (or a layout) makes other characters of the same keys.
-        {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, 10, '1'},
-        {Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier, 12, '3'},
-        {0x2116 /* № */, Qt::ShiftModifier, 12, '3'},
-        {Qt::Key_ParenLeft, Qt::ShiftModifier, 18, '9'},
-        {Qt::Key_0, Qt::ControlModifier, 19, '0'},
-        // Keypad digits never count as the main row.
-        {Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, 87, 0x61},
-        {Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, 0, 0x61},
-        {Qt::Key_End, Qt::KeypadModifier, 87, 0},
-        {Qt::Key_A, Qt::ControlModifier, 38, 'A'},
-        {Qt::Key_Return, Qt::NoModifier, 36, 0x0D},
-        {Qt::Key_F5, Qt::NoModifier, 71, 0x74},
-        {Qt::Key_unknown, Qt::NoModifier, 0, 0},
-    };
-    for (const auto& Case : Cases) {
-        EXPECT_EQ(VirtualKey(KeyPress(Case.Key, Case.Modifiers, Case.KeyCode)), Case.Vk)
-            << "key " << Case.Key << " code " << Case.KeyCode;
-    }
-}
-
-TEST(KeyTranslation, ShiftState) {
-    EXPECT_EQ(KeyShift(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier),
-              ssCtrl | ssShift);
-    EXPECT_EQ(KeyShift(Qt::AltModifier), ssAlt);
-    EXPECT_EQ(MouseShift(Qt::LeftButton | Qt::MiddleButton, Qt::NoModifier), ssLeft | ssMiddle);
-}
-
-class KeyDownTest : public PlatformTest {
+class KeysTest : public PlatformTest {
   protected:
     void SetUp() override {
         PlatformTest::SetUp();
@@ -98,7 +60,45 @@ class KeyDownTest : public PlatformTest {
     std::uint16_t ConsumedKey = 0;
 };
 
-TEST_F(KeyDownTest, TheReceivingControlGetsTheKeyOnceAndThenProcessesIt) {
+TEST_F(KeysTest, DigitsOfTheMainRowByTheirPhysicalKey) {
+    const struct {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        quint32 KeyCode;
+        std::uint16_t Vk;
+    } Cases[] = {
+        // Synthesised events have no key code: Qt's key decides.
+        {Qt::Key_1, Qt::ControlModifier, 0, '1'},
+        {Qt::Key_8, Qt::ControlModifier | Qt::ShiftModifier, 0, '8'},
+        // Shift (or a layout) makes other characters of the same keys.
+        {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, 10, '1'},
+        {Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier, 12, '3'},
+        {0x2116 /* № */, Qt::ShiftModifier, 12, '3'},
+        {Qt::Key_ParenLeft, Qt::ShiftModifier, 18, '9'},
+        {Qt::Key_0, Qt::ControlModifier, 19, '0'},
+        // Keypad digits never count as the main row.
+        {Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, 87, 0x61},
+        {Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, 0, 0x61},
+        {Qt::Key_End, Qt::KeypadModifier, 87, 0},
+        {Qt::Key_A, Qt::ControlModifier, 38, 'A'},
+        {Qt::Key_Return, Qt::NoModifier, 36, 0x0D},
+        {Qt::Key_F5, Qt::NoModifier, 71, 0x74},
+        {Qt::Key_unknown, Qt::NoModifier, 0, 0},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(VirtualKey(KeyPress(Case.Key, Case.Modifiers, Case.KeyCode)), Case.Vk)
+            << "key " << Case.Key << " code " << Case.KeyCode;
+    }
+}
+
+TEST_F(KeysTest, ShiftState) {
+    EXPECT_EQ(KeyShift(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier),
+              ssCtrl | ssShift);
+    EXPECT_EQ(KeyShift(Qt::AltModifier), ssAlt);
+    EXPECT_EQ(MouseShift(Qt::LeftButton | Qt::MiddleButton, Qt::NoModifier), ssLeft | ssMiddle);
+}
+
+TEST_F(KeysTest, TheReceivingControlGetsTheKeyOnceAndThenProcessesIt) {
     QTest::keyClick(Memo->Widget(), Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(Memo->Widget(), Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
     QTest::keyClick(Button->Widget(), Qt::Key_4, Qt::ControlModifier | Qt::AltModifier);
@@ -112,14 +112,14 @@ TEST_F(KeyDownTest, TheReceivingControlGetsTheKeyOnceAndThenProcessesIt) {
     EXPECT_EQ(Memo->Lines()->GetText(), "x");
 }
 
-TEST_F(KeyDownTest, AutoRepeatedKeyDownsAreDeliveredToo) {
+TEST_F(KeysTest, AutoRepeatedKeyDownsAreDeliveredToo) {
     SendCtrl1(Memo->Widget(), 1000, false);
     SendCtrl1(Memo->Widget(), 1500, true);
     SendCtrl1(Memo->Widget(), 1540, true);
     EXPECT_EQ(Log, "memo:49/4 memo:49/4 memo:49/4 ");
 }
 
-TEST_F(KeyDownTest, RepeatsThatCameWhileASlowHandlerRanAreDropped) {
+TEST_F(KeysTest, RepeatsThatCameWhileASlowHandlerRanAreDropped) {
     int Runs = 0;
     Memo->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) {
         ++Runs;
@@ -140,7 +140,7 @@ TEST_F(KeyDownTest, RepeatsThatCameWhileASlowHandlerRanAreDropped) {
     EXPECT_EQ(Runs, 3);
 }
 
-TEST_F(KeyDownTest, AHandlerSettingKeyToZeroConsumesIt) {
+TEST_F(KeysTest, AHandlerSettingKeyToZeroConsumesIt) {
     ConsumedKey = 'Y';
     QTest::keyClick(Memo->Widget(), Qt::Key_Y);
     QTest::keyClick(Memo->Widget(), Qt::Key_Z);

@@ -29,10 +29,9 @@ void PrintTo(const Bounds& B, std::ostream* Out) {
 
 // The main window's arrangement in small: panels at three edges, an editor
 // in the rest, buttons anchored to the bottom panel's edges.
-class AlignTest : public PlatformTest {
+class LayoutTest : public PlatformTest {
   protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
+    void MakeWindowInSmall() {
         Top = MakePanel(alTop, 0, 0, 300, 40);
         Bottom = MakePanel(alBottom, 0, 170, 300, 30);
         Right = MakePanel(alRight, 250, 40, 50, 130);
@@ -51,19 +50,21 @@ class AlignTest : public PlatformTest {
         return Panel;
     }
 
-    TPanel *Top, *Bottom, *Right;
-    TMemo* Memo;
-    TButton *LeftButton, *RightButton, *Stretched;
+    TPanel *Top = nullptr, *Bottom = nullptr, *Right = nullptr;
+    TMemo* Memo = nullptr;
+    TButton *LeftButton = nullptr, *RightButton = nullptr, *Stretched = nullptr;
 };
 
-TEST_F(AlignTest, EdgesFirstThenTheClientArea) {
+TEST_F(LayoutTest, EdgesFirstThenTheClientArea) {
+    MakeWindowInSmall();
     EXPECT_EQ(BoundsOf(Top), (Bounds{0, 0, 300, 40}));
     EXPECT_EQ(BoundsOf(Bottom), (Bounds{0, 170, 300, 30}));
     EXPECT_EQ(BoundsOf(Right), (Bounds{250, 40, 50, 130}));
     EXPECT_EQ(BoundsOf(Memo), (Bounds{0, 40, 250, 130}));
 }
 
-TEST_F(AlignTest, ResizingMovesOnlyWhatIsAlignedOrAnchoredToTheFarEdges) {
+TEST_F(LayoutTest, ResizingMovesOnlyWhatIsAlignedOrAnchoredToTheFarEdges) {
+    MakeWindowInSmall();
     for (const bool ByTheUser : {false, true}) {
         if (ByTheUser) {
             Form->Show();
@@ -82,19 +83,21 @@ TEST_F(AlignTest, ResizingMovesOnlyWhatIsAlignedOrAnchoredToTheFarEdges) {
     }
 }
 
-TEST_F(AlignTest, AHiddenAlignedControlGivesUpItsPlace) {
+TEST_F(LayoutTest, AHiddenAlignedControlGivesUpItsPlace) {
+    MakeWindowInSmall();
     Right->SetVisible(false);
     EXPECT_EQ(BoundsOf(Memo), (Bounds{0, 40, 300, 130}));
     Right->SetVisible(true);
     EXPECT_EQ(BoundsOf(Memo), (Bounds{0, 40, 250, 130}));
 }
 
-TEST_F(AlignTest, ABorderedPanelPlacesItsChildrenInsideTheBorder) {
+TEST_F(LayoutTest, ABorderedPanelPlacesItsChildrenInsideTheBorder) {
+    MakeWindowInSmall();
     EXPECT_EQ(LeftButton->Widget()->geometry(), QRect(9, 3, 60, 25));
     EXPECT_EQ(Memo->Widget()->geometry(), QRect(0, 40, 250, 130));
 }
 
-TEST_F(PlatformTest, TheWholeWindowCannotGetSmallerThanItsMinimum) {
+TEST_F(LayoutTest, TheWholeWindowCannotGetSmallerThanItsMinimum) {
     Form->SetMinSize(552, 352);
     Form->SetClientSize(544, 325);
     Form->Show();
@@ -108,7 +111,7 @@ TEST_F(PlatformTest, TheWholeWindowCannotGetSmallerThanItsMinimum) {
     EXPECT_EQ(BoundsOf(Form.get()), (Bounds{5, 6, 700, 400}));
 }
 
-TEST_F(PlatformTest, HintsFollowTheLookupRule) {
+TEST_F(LayoutTest, HintsFollowTheLookupRule) {
     auto* Quiet = Make<TPanel>(Form.get(), 0, 0, 300, 40);
     Quiet->SetHint("Panel hint");
     Quiet->SetShowHint(false);
@@ -145,7 +148,7 @@ TEST_F(PlatformTest, HintsFollowTheLookupRule) {
     EXPECT_EQ(Follows->Widget()->toolTip(), "Changed");
 }
 
-TEST_F(PlatformTest, ControlsTakeTheFormsFontUnlessTheyHaveTheirOwn) {
+TEST_F(LayoutTest, ControlsTakeTheFormsFontUnlessTheyHaveTheirOwn) {
     auto* Panel = Make<TPanel>(Form.get(), 0, 0, 300, 40);
     auto* Inherits = Make<TButton>(Panel, 0, 0, 60, 25);
     auto* Own = Make<TLabel>(Panel, 70, 0, 60, 25);
@@ -170,7 +173,7 @@ TEST_F(PlatformTest, ControlsTakeTheFormsFontUnlessTheyHaveTheirOwn) {
     EXPECT_EQ(Own->Widget()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
 }
 
-TEST_F(PlatformTest, TabFollowsTheTabOrderOfContainersAndTheirControls) {
+TEST_F(LayoutTest, TabFollowsTheTabOrderOfContainersAndTheirControls) {
     auto* Panel = Make<TPanel>(Form.get(), 0, 0, 300, 40);
     auto* Second = Make<TButton>(Panel, 0, 0, 60, 25);
     auto* First = Make<TButton>(Panel, 70, 0, 60, 25);

@@ -4,6 +4,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/qt/Memo.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,17 +16,12 @@ namespace {
 
 // Every byte but NUL; CR and LF only as a CR LF pair.
 AnsiString EveryByte() {
-    AnsiString Bytes;
-    for (int Byte = 1; Byte < 256; ++Byte) {
-        if (Byte == '\r')
-            Bytes += "\r\n";
-        else if (Byte != '\n')
-            Bytes += static_cast<char>(Byte);
-    }
-    return Bytes;
+    AnsiString Bytes = AllBytesButNul();
+    Bytes.erase(Bytes.find('\n'), 1);
+    return Bytes.insert(Bytes.find('\r') + 1, "\n");
 }
 
-class MemoTest : public PlatformTest {
+class MemoTextTest : public PlatformTest {
   protected:
     void SetUp() override {
         PlatformTest::SetUp();
@@ -38,7 +34,7 @@ class MemoTest : public PlatformTest {
     TMemo* Memo = nullptr;
 };
 
-TEST_F(MemoTest, EveryByteButNulSurvivesBothCodePagesAndTheSwitch) {
+TEST_F(MemoTextTest, EveryByteButNulSurvivesBothCodePagesAndTheSwitch) {
     const AnsiString Bytes = EveryByte();
     Memo->Lines()->SetText(Bytes);
     for (const std::uint8_t Charset : {OEM_CHARSET, RUSSIAN_CHARSET, DEFAULT_CHARSET}) {
@@ -50,7 +46,7 @@ TEST_F(MemoTest, EveryByteButNulSurvivesBothCodePagesAndTheSwitch) {
     }
 }
 
-TEST_F(MemoTest, TheCharsetDecidesHowTheSameBytesAreDrawn) {
+TEST_F(MemoTextTest, TheCharsetDecidesHowTheSameBytesAreDrawn) {
     Memo->Lines()->SetText("\x8F\xE0\xA8");
     EXPECT_EQ(Shown(0), u'\u040F'); // 1251: Џ
     Memo->Font()->SetCharset(OEM_CHARSET);
@@ -61,7 +57,7 @@ TEST_F(MemoTest, TheCharsetDecidesHowTheSameBytesAreDrawn) {
     EXPECT_EQ(Shown(0), u'\u040F');
 }
 
-TEST_F(MemoTest, CharsetSwitchKeepsTheSelection) {
+TEST_F(MemoTextTest, CharsetSwitchKeepsTheSelection) {
     Memo->Lines()->SetText("one\r\ntwo");
     Memo->SetSelStart(5);
     Memo->SetSelLength(3);
@@ -70,7 +66,7 @@ TEST_F(MemoTest, CharsetSwitchKeepsTheSelection) {
     EXPECT_EQ(Memo->SelText(), "two");
 }
 
-TEST_F(MemoTest, TypedCharactersTheCodePageLacksBecomeQuestionMarks) {
+TEST_F(MemoTextTest, TypedCharactersTheCodePageLacksBecomeQuestionMarks) {
     const struct {
         std::uint8_t Charset;
         QString Typed;
@@ -102,7 +98,7 @@ TEST_F(MemoTest, TypedCharactersTheCodePageLacksBecomeQuestionMarks) {
 
 // However a line or paragraph separator enters, the text holds CR LF and the
 // caret counts it as two bytes.
-TEST_F(MemoTest, EverySeparatorThatEntersBecomesCrLf) {
+TEST_F(MemoTextTest, EverySeparatorThatEntersBecomesCrLf) {
     ShowActive();
     const auto Expect = [&](const QByteArray& How) {
         EXPECT_EQ(Memo->Lines()->GetText(), "ab\r\ncd") << How.constData();
@@ -153,7 +149,7 @@ TEST_F(MemoTest, EverySeparatorThatEntersBecomesCrLf) {
     }
 }
 
-TEST_F(MemoTest, ATripleClickSelectsTheLineWithItsBreak) {
+TEST_F(MemoTextTest, ATripleClickSelectsTheLineWithItsBreak) {
     ShowActive();
     Memo->Lines()->SetText("one\r\ntwo\r\nthree");
     for (const auto& [Offset, Line] : {std::pair{6, "two\r\n"}, {13, "three"}, {1, "one\r\n"}}) {
@@ -166,7 +162,7 @@ TEST_F(MemoTest, ATripleClickSelectsTheLineWithItsBreak) {
     }
 }
 
-TEST_F(MemoTest, WritingNormalisesLineBreaksAndStopsAtNul) {
+TEST_F(MemoTextTest, WritingNormalisesLineBreaksAndStopsAtNul) {
     const struct {
         AnsiString Written;
         AnsiString Read;
@@ -186,7 +182,7 @@ TEST_F(MemoTest, WritingNormalisesLineBreaksAndStopsAtNul) {
     }
 }
 
-TEST_F(MemoTest, WritingTheSameTextChangesNothingAndKeepsTheSelection) {
+TEST_F(MemoTextTest, WritingTheSameTextChangesNothingAndKeepsTheSelection) {
     Memo->Lines()->SetText("ab\r\ncd");
     Memo->SetSelStart(1);
     Memo->SetSelLength(4);
@@ -199,16 +195,12 @@ TEST_F(MemoTest, WritingTheSameTextChangesNothingAndKeepsTheSelection) {
     EXPECT_EQ(Memo->Lines()->GetText(), "ab\r\ncx");
 }
 
-TEST_F(MemoTest, TextOverTheCapacityIsRefusedAndTheOldTextStays) {
+TEST_F(MemoTextTest, TextOverTheCapacityIsRefusedAndTheOldTextStays) {
     Seams::SetMemoCapacity(10);
     Memo->Lines()->SetText("\n\n\n\n\n"); // ten bytes once normalised
     EXPECT_EQ(Memo->Lines()->GetText().size(), 10u);
-    try {
-        Memo->Lines()->SetText("x\n\n\n\n\n");
-        FAIL() << "no exception";
-    } catch (const EInvalidOperation& E) {
-        EXPECT_STREQ(E.what(), "Text exceeds memo capacity");
-    }
+    EXPECT_EQ(MessageOf<EInvalidOperation>([&] { Memo->Lines()->SetText("x\n\n\n\n\n"); }),
+              "Text exceeds memo capacity");
     EXPECT_EQ(Memo->Lines()->GetText(), "\r\n\r\n\r\n\r\n\r\n");
 
     Memo->Lines()->SetText("12345");
@@ -220,7 +212,7 @@ TEST_F(MemoTest, TextOverTheCapacityIsRefusedAndTheOldTextStays) {
     EXPECT_EQ(TMemo::Capacity(), 32u << 20);
 }
 
-TEST_F(MemoTest, SelectionsCountBytesWithCrLfAsTwo) {
+TEST_F(MemoTextTest, SelectionsCountBytesWithCrLfAsTwo) {
     Memo->Lines()->SetText("ab\r\ncd\r\n\r\nef");
     const struct {
         int Start, Length;
@@ -247,7 +239,7 @@ TEST_F(MemoTest, SelectionsCountBytesWithCrLfAsTwo) {
     EXPECT_EQ(Memo->SelLength(), 12);
 }
 
-TEST_F(MemoTest, ReplacingTheSelectionWithoutUndo) {
+TEST_F(MemoTextTest, ReplacingTheSelectionWithoutUndo) {
     Memo->Lines()->SetText("abc");
     Memo->SetSelStart(3);
     QTest::keyClicks(Edit(), "d");
@@ -264,7 +256,7 @@ TEST_F(MemoTest, ReplacingTheSelectionWithoutUndo) {
     EXPECT_EQ(Memo->Lines()->GetText(), "\r\nYd");
 }
 
-TEST_F(MemoTest, EditorOptions) {
+TEST_F(MemoTextTest, EditorOptions) {
     ShowActive();
     Memo->SetWantReturns(false);
     QTest::keyClick(Edit(), Qt::Key_Return);

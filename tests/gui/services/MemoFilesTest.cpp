@@ -1,16 +1,13 @@
 // Loading a file into the editor and saving the editor's text: the bytes, the line breaks,
 // the first NUL and the editor's capacity.
-#include "platform/core/Exceptions.h"
 #include "platform/qt/Memo.h"
 #include "platform/qt/Seams.h"
+#include "tests/support/TestSupport.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <sys/stat.h>
 
 namespace {
@@ -21,69 +18,46 @@ class MemoFilesTest : public testing::Test {
     void TearDown() override { Seams::SetMemoCapacity(0); }
 
     AnsiString PathOf(const char* Name) const { return Folder.filePath(Name).toStdString(); }
-    static void Put(const AnsiString& Path, const AnsiString& Bytes) {
-        std::ofstream(Path, std::ios::binary) << Bytes;
-    }
-    static AnsiString Get(const AnsiString& Path) {
-        std::ifstream In(Path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-    }
-    template <class E> static AnsiString MessageOf(const std::function<void()>& Action) {
-        try {
-            Action();
-        } catch (const E& Error) {
-            return Error.Message();
-        }
-        return "(nothing raised)";
-    }
 
     QTemporaryDir Folder;
     TMemo Memo{nullptr};
 };
 
-AnsiString EveryByteButNul() {
-    AnsiString Bytes;
-    for (int Value = 1; Value < 256; ++Value) {
-        Bytes.push_back(static_cast<char>(Value));
-    }
-    return Bytes;
-}
-
 TEST_F(MemoFilesTest, LoadNormalisesLineBreaksAndSaveWritesTheTextAsItIs) {
     const AnsiString Path = PathOf("bytes.txt");
-    Put(Path, EveryByteButNul() + "a\rb\nc\r\nd\n\re");
+    PutFile(Path, AllBytesButNul() + "a\rb\nc\r\nd\n\re");
     Memo.Lines()->LoadFromFile(Path);
-    AnsiString Expected = EveryByteButNul();
+    AnsiString Expected = AllBytesButNul();
     Expected.replace(Expected.find("\n\x0b\x0c\r"), 4, "\r\n\x0b\x0c\r\n");
     Expected += "a\r\nb\r\nc\r\nd\r\n\r\ne";
     EXPECT_EQ(Memo.Lines()->GetText(), Expected);
 
     const AnsiString Copy = PathOf("copy.txt");
     Memo.Lines()->SaveToFile(Copy);
-    EXPECT_EQ(Get(Copy), Expected);
+    EXPECT_EQ(GetFile(Copy), Expected);
 
     Memo.Clear();
     Memo.Lines()->SaveToFile(Copy);
-    EXPECT_EQ(Get(Copy), "");
+    EXPECT_EQ(GetFile(Copy), "");
 }
 
 TEST_F(MemoFilesTest, TheTextEndsAtTheFirstNul) {
     const AnsiString Path = PathOf("nul.txt");
-    Put(Path, AnsiString("before\0after", 12));
+    PutFile(Path, AnsiString("before\0after", 12));
     Memo.Lines()->LoadFromFile(Path);
     EXPECT_EQ(Memo.Lines()->GetText(), "before");
     Memo.Lines()->SaveToFile(Path);
-    EXPECT_EQ(Get(Path), "before");
+    EXPECT_EQ(GetFile(Path), "before");
 }
 
 TEST_F(MemoFilesTest, AFileOverTheCapacityIsRefusedAndAnEndlessOneReadOnlySoFar) {
     Seams::SetMemoCapacity(1000);
     const AnsiString Path = PathOf("long.txt");
-    Put(Path, AnsiString(1000, 'x'));
+    PutFile(Path, AnsiString(1000, 'x'));
     Memo.Lines()->LoadFromFile(Path);
     EXPECT_EQ(Memo.Lines()->GetText().size(), 1000u);
 
-    Put(Path, AnsiString(1001, 'x'));
+    PutFile(Path, AnsiString(1001, 'x'));
     EXPECT_EQ(MessageOf<EInvalidOperation>([&] { Memo.Lines()->LoadFromFile(Path); }),
               "Text exceeds memo capacity");
     // A device without end: a text of NULs only, read no further than the capacity.
@@ -98,7 +72,7 @@ TEST_F(MemoFilesTest, FilesThatCannotBeUsedRaiseTheFileErrors) {
         EXPECT_EQ(MessageOf<EFOpenError>([&] { Memo.Lines()->LoadFromFile(Path); }),
                   "Cannot open file " + Path);
     }
-    Put(PathOf("plain.txt"), "x");
+    PutFile(PathOf("plain.txt"), "x");
     const AnsiString Inside = PathOf("plain.txt/inner.txt");
     EXPECT_EQ(MessageOf<EFCreateError>([&] { Memo.Lines()->SaveToFile(Inside); }),
               "Cannot create file " + Inside);

@@ -1,7 +1,8 @@
 // Registry keys and string values over the settings store, which the tests move to
 // temporary folders.
 #include "platform/qt/Registry.h"
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,15 +59,6 @@ class RegistryTest : public testing::Test {
         return QSettings(System.path() + "/Morvelt/Tesvar.conf", QSettings::IniFormat);
     }
 
-    static AnsiString MessageOf(const std::function<void()>& Action) {
-        try {
-            Action();
-        } catch (const ERegistryException& E) {
-            return E.Message();
-        }
-        return "(nothing raised)";
-    }
-
     QTemporaryDir System;
     QTemporaryDir User;
 };
@@ -121,7 +113,7 @@ TEST_F(RegistryTest, ValuesBelongToTheirOwnKeyAndRoot) {
     Registry.SetRootKey(HKEY_LOCAL_MACHINE);
     // The organisation's key is a folder: it holds no values of its own.
     ASSERT_TRUE(Registry.OpenKey("Software\\Morvelt", true));
-    EXPECT_EQ(MessageOf([&] { Registry.WriteString("Left", "organisation"); }),
+    EXPECT_EQ(MessageOf<ERegistryException>([&] { Registry.WriteString("Left", "organisation"); }),
               "Failed to set data for 'Left'");
     EXPECT_EQ(Registry.ReadString("Left"), "");
     EXPECT_TRUE(QDir(System.path()).entryList({"*.conf"}).isEmpty());
@@ -151,7 +143,7 @@ TEST_F(RegistryTest, ReadingTellsMissingEmptyAndForeignValuesApart) {
     EXPECT_EQ(Registry.ReadString("Empty"), "");
     EXPECT_EQ(Registry.ReadString("Number"), "10");
     for (const char* Name : {"List", "Binary", "Point"}) {
-        EXPECT_EQ(MessageOf([&] { Registry.ReadString(Name); }),
+        EXPECT_EQ(MessageOf<ERegistryException>([&] { Registry.ReadString(Name); }),
                   "Invalid data type for '" + AnsiString(Name) + "'");
     }
     // Writing replaces a value of any type by a string.
@@ -171,13 +163,13 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenOpensNoKey) {
     OpenProgramKey(Registry);
     EXPECT_FALSE(Registry.OpenKey("Tesvar", true));
     EXPECT_EQ(Registry.ReadString("Left"), "");
-    EXPECT_EQ(MessageOf([&] { Registry.WriteString("Left", "10"); }),
+    EXPECT_EQ(MessageOf<ERegistryException>([&] { Registry.WriteString("Left", "10"); }),
               "Failed to set data for 'Left'");
 
     // No key open at all: the same.
     Registry.SetRootKey(HKEY_LOCAL_MACHINE);
     EXPECT_EQ(Registry.ReadString("Top"), "");
-    EXPECT_EQ(MessageOf([&] { Registry.WriteString("Top", "10"); }),
+    EXPECT_EQ(MessageOf<ERegistryException>([&] { Registry.WriteString("Top", "10"); }),
               "Failed to set data for 'Top'");
 }
 

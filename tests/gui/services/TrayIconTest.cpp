@@ -5,6 +5,7 @@
 #include "platform/qt/Menus.h"
 #include "platform/qt/Seams.h"
 #include "platform/qt/internal/TrayClicks.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -59,12 +60,8 @@ class TrayIconTest : public testing::Test {
 TEST_F(TrayIconTest, WithoutATrayTheIconCannotBeShown) {
     Seams::SetTrayAvailable(false);
     TTrayIcon Lonely(nullptr);
-    try {
-        Lonely.SetVisible(true);
-        ADD_FAILURE() << "nothing raised";
-    } catch (const Exception& E) {
-        EXPECT_EQ(E.Message(), "Cannot Create System Shell Notification Icon");
-    }
+    EXPECT_EQ(MessageOf<Exception>([&] { Lonely.SetVisible(true); }),
+              "Cannot Create System Shell Notification Icon");
     EXPECT_FALSE(Lonely.Visible());
     EXPECT_TRUE(Icon->Visible());
 }
@@ -106,7 +103,7 @@ TEST_F(TrayIconTest, ARemovedIconTakesNoMoreCommands) {
     EXPECT_TRUE(Form->Widget()->isVisible());
 }
 
-TEST(TrayClicksTest, OnlyADoubleClickAndTheContextRequestMeanSomething) {
+TEST_F(TrayIconTest, OnlyADoubleClickAndTheContextRequestMeanSomething) {
     struct Case {
         std::vector<QSystemTrayIcon::ActivationReason> Reasons;
         std::vector<TTrayIconMessage> Messages;

@@ -1,8 +1,8 @@
 // Whole files as raw bytes: what is read, what refuses to be read, and that a failed save
 // leaves the old file as it was.
 #include "platform/core/TextFile.h"
-#include "ChildProcess.h"
-#include "platform/core/Exceptions.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -41,13 +38,6 @@ class TextFileTest : public testing::Test {
 
     AnsiString PathOf(const char* name) const { return (folder_ / name).string(); }
 
-    static void Put(const AnsiString& path, const AnsiString& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static AnsiString Get(const AnsiString& path) {
-        std::ifstream in(path, std::ios::binary);
-        return AnsiString(std::istreambuf_iterator<char>(in), {});
-    }
     std::vector<AnsiString> Entries() const {
         std::vector<AnsiString> names;
         for (const auto& entry : fs::directory_iterator(folder_)) {
@@ -60,28 +50,11 @@ class TextFileTest : public testing::Test {
     fs::path folder_;
 };
 
-template <class E> AnsiString MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
-
-AnsiString AllByteValues() {
-    AnsiString bytes;
-    for (int value = 0; value < 256; ++value) {
-        bytes.push_back(static_cast<char>(value));
-    }
-    return bytes;
-}
-
 TEST_F(TextFileTest, EveryByteValueSurvivesWriteAndRead) {
-    const AnsiString bytes = AllByteValues() + AllByteValues();
+    const AnsiString bytes = AllBytes() + AllBytes();
     const AnsiString path = PathOf("bytes.txt");
     WriteTextFile(path, bytes);
-    EXPECT_EQ(Get(path), bytes);
+    EXPECT_EQ(GetFile(path), bytes);
     EXPECT_EQ(ReadTextFile(path, 1 << 20), bytes);
     WriteTextFile(path, "");
     EXPECT_EQ(fs::file_size(path), 0u);
@@ -90,7 +63,7 @@ TEST_F(TextFileTest, EveryByteValueSurvivesWriteAndRead) {
 
 TEST_F(TextFileTest, ReadingStopsAtTheLimit) {
     const AnsiString path = PathOf("long.txt");
-    Put(path, AnsiString(5000, 'x'));
+    PutFile(path, AnsiString(5000, 'x'));
     EXPECT_EQ(ReadTextFile(path, 4001), AnsiString(4001, 'x'));
     // An endless device gives no more than asked for.
     EXPECT_EQ(ReadTextFile("/dev/zero", 1001).size(), 1001u);
@@ -125,10 +98,10 @@ TEST_F(TextFileTest, WhatCannotBeReadRaisesOpenErrorWithTheFullPath) {
 
 TEST_F(TextFileTest, SavingReplacesTheContentAndKeepsPermissions) {
     const AnsiString path = PathOf("kept.txt");
-    Put(path, "an older and longer text");
+    PutFile(path, "an older and longer text");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     WriteTextFile(path, "new\r\n");
-    EXPECT_EQ(Get(path), "new\r\n");
+    EXPECT_EQ(GetFile(path), "new\r\n");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Entries(), std::vector<AnsiString>{"kept.txt"});
@@ -137,21 +110,21 @@ TEST_F(TextFileTest, SavingReplacesTheContentAndKeepsPermissions) {
 TEST_F(TextFileTest, ALinkStaysALinkAndItsTargetIsReplaced) {
     fs::create_directory(folder_ / "real");
     const AnsiString target = PathOf("real/target.txt");
-    Put(target, "old");
+    PutFile(target, "old");
     fs::create_symlink("real/target.txt", folder_ / "link.txt");
     WriteTextFile(PathOf("link.txt"), "new");
     EXPECT_TRUE(fs::is_symlink(folder_ / "link.txt"));
-    EXPECT_EQ(Get(target), "new");
+    EXPECT_EQ(GetFile(target), "new");
 
     // A link to a file not there yet creates the file it names.
     fs::create_symlink("real/later.txt", folder_ / "dangling.txt");
     WriteTextFile(PathOf("dangling.txt"), "made");
     EXPECT_TRUE(fs::is_symlink(folder_ / "dangling.txt"));
-    EXPECT_EQ(Get(PathOf("real/later.txt")), "made");
+    EXPECT_EQ(GetFile(PathOf("real/later.txt")), "made");
 }
 
 TEST_F(TextFileTest, WhatCannotBeCreatedRaisesCreateError) {
-    Put(PathOf("plain.txt"), "x");
+    PutFile(PathOf("plain.txt"), "x");
     fs::create_directory(folder_ / "folder");
     const AnsiString fifo = PathOf("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -160,13 +133,13 @@ TEST_F(TextFileTest, WhatCannotBeCreatedRaisesCreateError) {
         EXPECT_EQ(MessageOf<EFCreateError>([&] { WriteTextFile(path, "text"); }),
                   "Cannot create file " + path);
     }
-    EXPECT_EQ(Get(PathOf("plain.txt")), "x");
+    EXPECT_EQ(GetFile(PathOf("plain.txt")), "x");
     EXPECT_EQ(Entries(), (std::vector<AnsiString>{"fifo", "folder", "plain.txt"}));
 }
 
 TEST_F(TextFileTest, AFullDiskLeavesTheOldFileAsItWas) {
     const AnsiString path = PathOf("precious.txt");
-    Put(path, "precious");
+    PutFile(path, "precious");
     const AnsiString message = RunInChild(
         [&] {
             ::signal(SIGXFSZ, SIG_IGN);
@@ -176,24 +149,24 @@ TEST_F(TextFileTest, AFullDiskLeavesTheOldFileAsItWas) {
         },
         ChildUser::Same);
     EXPECT_EQ(message, "Stream write error");
-    EXPECT_EQ(Get(path), "precious");
+    EXPECT_EQ(GetFile(path), "precious");
     EXPECT_EQ(Entries(), std::vector<AnsiString>{"precious.txt"});
 }
 
 TEST_F(TextFileTest, PermissionsDecideAsForAnUnprivilegedUser) {
     fs::permissions(folder_, fs::perms::all);
     const AnsiString readOnly = PathOf("readonly.txt");
-    Put(readOnly, "untouched");
+    PutFile(readOnly, "untouched");
     fs::permissions(readOnly,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(RunInChild([&] { WriteTextFile(readOnly, "new"); }, ChildUser::Unprivileged),
               "Cannot create file " + readOnly);
-    EXPECT_EQ(Get(readOnly), "untouched");
+    EXPECT_EQ(GetFile(readOnly), "untouched");
 
     // A writable file in a write-protected folder is written in place; a new one fails.
     fs::create_directory(folder_ / "locked");
     const AnsiString inLocked = PathOf("locked/open.txt");
-    Put(inLocked, "old");
+    PutFile(inLocked, "old");
     fs::permissions(inLocked, fs::perms::all);
     const fs::perms readAndEnter = fs::perms::owner_read | fs::perms::owner_exec |
                                    fs::perms::group_read | fs::perms::group_exec |
@@ -201,7 +174,7 @@ TEST_F(TextFileTest, PermissionsDecideAsForAnUnprivilegedUser) {
     fs::permissions(folder_ / "locked", readAndEnter);
     EXPECT_EQ(RunInChild([&] { WriteTextFile(inLocked, "in place"); }, ChildUser::Unprivileged),
               "");
-    EXPECT_EQ(Get(inLocked), "in place");
+    EXPECT_EQ(GetFile(inLocked), "in place");
     const AnsiString fresh = PathOf("locked/fresh.txt");
     EXPECT_EQ(RunInChild([&] { WriteTextFile(fresh, "x"); }, ChildUser::Unprivileged),
               "Cannot create file " + fresh);
@@ -217,23 +190,23 @@ TEST_F(TextFileTest, AFileThatMustStayTheSameFileIsWrittenInPlace) {
     fs::create_directory(folder_ / "sticky");
     fs::permissions(folder_ / "sticky", fs::perms::all | fs::perms::sticky_bit);
     for (const AnsiString& path : {PathOf("shared.txt"), PathOf("sticky/shared.txt")}) {
-        Put(path, "old");
+        PutFile(path, "old");
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write |
                                   fs::perms::group_read | fs::perms::group_write |
                                   fs::perms::others_read | fs::perms::others_write);
         EXPECT_EQ(RunInChild([&] { WriteTextFile(path, "new"); }, ChildUser::Unprivileged), "")
             << path;
-        EXPECT_EQ(Get(path), "new") << path;
+        EXPECT_EQ(GetFile(path), "new") << path;
         struct stat info {};
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_uid, ::geteuid()) << path;
     }
 
     const AnsiString linked = PathOf("linked.txt");
-    Put(linked, "old");
+    PutFile(linked, "old");
     fs::create_hard_link(linked, folder_ / "second-name.txt");
     WriteTextFile(linked, "new");
-    EXPECT_EQ(Get(PathOf("second-name.txt")), "new");
+    EXPECT_EQ(GetFile(PathOf("second-name.txt")), "new");
     EXPECT_EQ(Entries(),
               (std::vector<AnsiString>{"linked.txt", "second-name.txt", "shared.txt", "sticky"}));
 }
@@ -268,14 +241,14 @@ AnsiString ReadAccessFor4242() {
 
 TEST_F(TextFileTest, SavingKeepsExtendedAttributesAndAccessLists) {
     const AnsiString path = PathOf("annotated.txt");
-    Put(path, "old");
+    PutFile(path, "old");
     const AnsiString acl = ReadAccessFor4242();
     if (::setxattr(path.c_str(), "user.note", "keep me", 7, 0) != 0 ||
         ::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
         GTEST_SKIP() << "the temporary folder's file system takes no extended attributes";
     }
     WriteTextFile(path, "new");
-    EXPECT_EQ(Get(path), "new");
+    EXPECT_EQ(GetFile(path), "new");
     EXPECT_EQ(AttributeOf(path, "user.note"), "keep me");
     EXPECT_EQ(AttributeOf(path, "system.posix_acl_access"), acl);
     EXPECT_EQ(Entries(), std::vector<AnsiString>{"annotated.txt"});
@@ -289,7 +262,7 @@ TEST_F(TextFileTest, AnAttributeANewFileCannotTakeMakesTheSaveRewriteInPlace) {
     }
     fs::permissions(folder_, fs::perms::all);
     const AnsiString path = PathOf("labelled.txt");
-    Put(path, "old");
+    PutFile(path, "old");
     ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
     if (::setxattr(path.c_str(), "security.tesvar", "label", 5, 0) != 0) {
         GTEST_SKIP() << "the file system takes no security attributes";
@@ -299,7 +272,7 @@ TEST_F(TextFileTest, AnAttributeANewFileCannotTakeMakesTheSaveRewriteInPlace) {
     EXPECT_EQ(RunInChild([&] { WriteTextFile(path, "new"); }, ChildUser::Unprivileged), "");
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_EQ(Get(path), "new");
+    EXPECT_EQ(GetFile(path), "new");
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(AttributeOf(path, "security.tesvar"), "label");
     EXPECT_EQ(Entries(), std::vector<AnsiString>{"labelled.txt"});
@@ -328,7 +301,7 @@ TEST_F(TextFileTest, ALinkPlantedInAStickyFolderIsNotFollowed) {
         {0, ChildUser::Unprivileged, true},
     };
     for (const Case& c : cases) {
-        Put(victim, "victim");
+        PutFile(victim, "victim");
         fs::permissions(victim, fs::perms::all);
         fs::remove(link);
         fs::create_symlink(victim, link);
@@ -336,7 +309,7 @@ TEST_F(TextFileTest, ALinkPlantedInAStickyFolderIsNotFollowed) {
         const AnsiString outcome = RunInChild([&] { WriteTextFile(link, "saved"); }, c.saver);
         SCOPED_TRACE("link owner " + std::to_string(c.linkOwner));
         EXPECT_EQ(outcome, c.followed ? "" : "Cannot create file " + link);
-        EXPECT_EQ(Get(victim), c.followed ? "saved" : "victim");
+        EXPECT_EQ(GetFile(victim), c.followed ? "saved" : "victim");
         EXPECT_TRUE(fs::is_symlink(link));
     }
 }
