@@ -1,7 +1,7 @@
 // Each program reads a 1 GiB file and writes into a pipe that `cat` empties into /dev/null; the
 // figures are wall-clock throughput, and each line gives its ratio to `cat` on the same file in
 // the same run. The files are made in /tmp at the start and removed at the end.
-#include "platform/core/CodePages.h"
+#include "tests/support/CodePageText.h"
 
 #include <benchmark/benchmark.h>
 

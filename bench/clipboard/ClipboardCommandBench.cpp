@@ -7,9 +7,9 @@
 // grew over what it used before the command.
 #include "convert/PairConversions.h"
 #include "form/Form.h"
-#include "platform/core/CodePages.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Seams.h"
+#include "tests/support/CodePageText.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
