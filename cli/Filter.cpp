@@ -1,5 +1,7 @@
 #include "cli/Filter.h"
 
+#include "platform/core/WriteAll.h"
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -9,20 +11,6 @@ namespace {
 
 // The longest UTF-8 sequence less its last byte.
 constexpr std::size_t MaxKeptBack = 3;
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 ssize_t ReadSome(int fd, char* into, std::size_t size) {
     for (;;) {

@@ -1,6 +1,7 @@
 #include "platform/core/TextFile.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/WriteAll.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -105,20 +106,6 @@ AnsiString FollowLinks(const AnsiString& fileName) {
         path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
     }
     return path;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // A new file beside the target, made with the given permissions (less the umask); -1 with
