@@ -70,14 +70,35 @@ void TFMain::RusClick(TObject*) {
 }
 
 void TFMain::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState Shift) {
-    // Command N answers Ctrl with digit N of the main keyboard row.
-    static constexpr void (TFMain::*Commands[])(TObject*) = {
-        &TFMain::EngClick,   &TFMain::SpeedButton9Click, &TFMain::SpeedButton10Click,
-        &TFMain::ZaglClick,  &TFMain::SpeedButton1Click, &TFMain::SpeedButton2Click,
-        &TFMain::TransClick, &TFMain::RusClick,
-    };
-    for (int N = 1; N <= 8; ++N) {
-        if ((Shift & ssCtrl) && Key == '0' + N)
-            (this->*Commands[N - 1])(this);
+    if (!(Shift & ssCtrl))
+        return;
+    // Command N answers Ctrl with digit N of the main keyboard row. A switch
+    // rather than a table of member pointers: GCC 12 at -O0 with bounds
+    // checking calls a table's entry on the wrong object.
+    switch (Key) {
+    case '1':
+        EngClick(this);
+        break;
+    case '2':
+        SpeedButton9Click(this);
+        break;
+    case '3':
+        SpeedButton10Click(this);
+        break;
+    case '4':
+        ZaglClick(this);
+        break;
+    case '5':
+        SpeedButton1Click(this);
+        break;
+    case '6':
+        SpeedButton2Click(this);
+        break;
+    case '7':
+        TransClick(this);
+        break;
+    case '8':
+        RusClick(this);
+        break;
     }
 }
