@@ -178,6 +178,11 @@ void TApplication::HandleException() {
     }
 }
 
+void ShowHandlerException() {
+    if (Application)
+        Application->HandleException();
+}
+
 // The main window is iconified (its taskbar entry stays, so it can come
 // back even without a tray); the other windows are hidden.
 void TApplication::Minimize(bool HideTaskbarEntry) {

@@ -1,9 +1,7 @@
 #include "platform/qt/Controls.h"
 
-#include "platform/qt/Forms.h"
 #include "platform/qt/internal/ControlWidgets.h"
 #include "platform/qt/internal/QtGraphics.h"
-#include "platform/qt/internal/WindowFrame.h"
 
 #include <QHash>
 #include <QPalette>
@@ -72,12 +70,8 @@ TControl::~TControl() {
     delete FWidget;
 }
 
-bool TControl::IsForm() const {
-    return dynamic_cast<const TForm*>(this) != nullptr;
-}
-
 void TControl::SetParent(TWinControl* AParent) {
-    if (AParent == FParent || IsForm())
+    if (AParent == FParent)
         return;
     if (FParent)
         FParent->RemoveControl(this);
@@ -108,15 +102,6 @@ void TControl::SetParent(TWinControl* AParent) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    if (IsForm()) {
-        // A form's place is its frame's; its size includes the frame.
-        const QSize Frame = FrameExtras(FWidget);
-        FWidget->move(ALeft, ATop);
-        FWidget->resize(std::max(AWidth - Frame.width(), 0), std::max(AHeight - Frame.height(), 0));
-        // A hidden window gets no resize event until it is shown.
-        static_cast<TWinControl*>(this)->AlignControls();
-        return;
-    }
     PlaceAt(ALeft, ATop, AWidth, AHeight);
     UpdateAnchorBase();
     if (FAlign != alNone && FParent)
@@ -124,19 +109,19 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 int TControl::Left() const {
-    return IsForm() ? FWidget->x() : FLeft;
+    return FLeft;
 }
 
 int TControl::Top() const {
-    return IsForm() ? FWidget->y() : FTop;
+    return FTop;
 }
 
 int TControl::Width() const {
-    return IsForm() ? FWidget->width() + FrameExtras(FWidget).width() : FWidth;
+    return FWidth;
 }
 
 int TControl::Height() const {
-    return IsForm() ? FWidget->height() + FrameExtras(FWidget).height() : FHeight;
+    return FHeight;
 }
 
 void TControl::SetLeft(int Value) {
@@ -203,11 +188,6 @@ void TControl::SetAnchors(TAnchors Value) {
 }
 
 void TControl::SetVisible(bool Value) {
-    if (IsForm()) {
-        auto* Form = static_cast<TForm*>(this);
-        Value ? Form->Show() : Form->Hide();
-        return;
-    }
     FVisible = Value;
     if (!FParent)
         return;
@@ -343,15 +323,11 @@ void TWinControl::RemoveControl(TControl* AControl) {
 }
 
 int TWinControl::InnerWidth() const {
-    if (IsForm())
-        return FWidget->width();
     const QMargins Border = FWidget->contentsMargins();
     return FWidth - Border.left() - Border.right();
 }
 
 int TWinControl::InnerHeight() const {
-    if (IsForm())
-        return FWidget->height();
     const QMargins Border = FWidget->contentsMargins();
     return FHeight - Border.top() - Border.bottom();
 }
@@ -397,10 +373,7 @@ void TWinControl::AlignControls() {
 }
 
 void TWinControl::SetFocus() {
-    if (IsForm())
-        FWidget->activateWindow();
-    else
-        FWidget->setFocus(Qt::OtherFocusReason);
+    FWidget->setFocus(Qt::OtherFocusReason);
 }
 
 // The focus within the control's window: the keyboard's focus while the
@@ -456,16 +429,8 @@ void TWinControl::CollectTabOrder(std::vector<TWinControl*>& Order) const {
     }
 }
 
-// Qt's focus chain is one list per window: it is rebuilt from the tab
-// orders of all the window's controls, containers before their children.
+// A control outside any window has no focus chain yet.
 void TWinControl::UpdateWindowTabOrder() {
-    const TWinControl* Root = this;
-    while (Root->FParent)
-        Root = Root->FParent;
-    if (!Root->IsForm())
-        return;
-    std::vector<TWinControl*> Order;
-    Root->CollectTabOrder(Order);
-    for (std::size_t I = 1; I < Order.size(); ++I)
-        QWidget::setTabOrder(Order[I - 1]->FWidget, Order[I]->FWidget);
+    if (FParent)
+        FParent->UpdateWindowTabOrder();
 }

@@ -22,14 +22,14 @@ class TControl : public TComponent {
     ~TControl() override;
 
     TWinControl* Parent() const { return FParent; }
-    void SetParent(TWinControl* AParent);
+    virtual void SetParent(TWinControl* AParent);
 
     // Places relative to the parent's client area (a form: screen coordinates of its frame).
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    int Left() const;
-    int Top() const;
-    int Width() const;
-    int Height() const;
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    virtual int Left() const;
+    virtual int Top() const;
+    virtual int Width() const;
+    virtual int Height() const;
     void SetLeft(int Value);
     void SetTop(int Value);
 
@@ -39,7 +39,7 @@ class TControl : public TComponent {
     void SetAnchors(TAnchors Value);
 
     bool Visible() const { return FVisible; }
-    void SetVisible(bool Value);
+    virtual void SetVisible(bool Value);
 
     virtual const AnsiString& Caption() const { return FCaption; }
     virtual void SetCaption(const AnsiString& Value);
@@ -81,7 +81,6 @@ class TControl : public TComponent {
   private:
     friend class TWinControl;
     friend class TForm;
-    bool IsForm() const;
     // Places the control in its parent's client area; the layout's own moves
     // keep the anchor base, the program's moves record a new one.
     void PlaceAt(int ALeft, int ATop, int AWidth, int AHeight);
@@ -119,7 +118,7 @@ class TWinControl : public TControl {
   public:
     ~TWinControl() override;
 
-    void SetFocus();
+    virtual void SetFocus();
     bool Focused() const;
     int TabOrder() const;
     void SetTabOrder(int Value);
@@ -143,13 +142,14 @@ class TWinControl : public TControl {
     friend class TControl;
     friend class TForm;
     // Size of the area the children are placed in.
-    int InnerWidth() const;
-    int InnerHeight() const;
+    virtual int InnerWidth() const;
+    virtual int InnerHeight() const;
     void RemoveControl(TControl* AControl);
     void ApplyFocusPolicy();
     // The window's controls that take the focus, in tab order.
     void CollectTabOrder(std::vector<TWinControl*>& Order) const;
-    void UpdateWindowTabOrder();
+    // Hands the rebuild of the focus chain up to the window, which does it.
+    virtual void UpdateWindowTabOrder();
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;
     int FPendingTabOrder = -1;
@@ -157,5 +157,3 @@ class TWinControl : public TControl {
     // False for controls that never take the focus (panels, group frames).
     bool FCanFocus;
 };
-
-constexpr std::uint16_t VK_NUMPAD0 = 0x60;

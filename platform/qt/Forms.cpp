@@ -3,7 +3,6 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/internal/FormWindow.h"
 #include "platform/qt/internal/Guard.h"
-#include "platform/qt/internal/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -16,6 +15,18 @@ namespace {
 
 // The frame of a sizable window with a caption on the classic desktop.
 constexpr QSize ClassicFrame(8, 27);
+
+// Width and height the frame adds to the client area: what the window system reports once the
+// window is framed, else the classic frame (also under the offscreen platform, which has no
+// window manager and only pretends a frame).
+QSize FrameExtras(const QWidget* Window) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        const QSize Framed = Window->frameGeometry().size();
+        if (Framed != Window->size())
+            return Framed - Window->size();
+    }
+    return ClassicFrame;
+}
 
 // Takes a form with it when it is deleted, which deleteLater does once the
 // current event is over.
@@ -34,15 +45,6 @@ class FormRelease : public QObject {
 };
 
 } // namespace
-
-QSize FrameExtras(const QWidget* Window) {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        const QSize Framed = Window->frameGeometry().size();
-        if (Framed != Window->size())
-            return Framed - Window->size();
-    }
-    return ClassicFrame;
-}
 
 void DestroyForm(TForm* Form) {
     Form->DoDestroy();
@@ -118,6 +120,58 @@ const AnsiString& TForm::Caption() const {
 void TForm::SetCaption(const AnsiString& Value) {
     FCaption = Value;
     Widget()->setWindowTitle(QString::fromUtf8(Value));
+}
+
+void TForm::SetParent(TWinControl*) {}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    QWidget* Window = Widget();
+    const QSize Frame = FrameExtras(Window);
+    Window->move(ALeft, ATop);
+    Window->resize(std::max(AWidth - Frame.width(), 0), std::max(AHeight - Frame.height(), 0));
+    // A hidden window gets no resize event until it is shown.
+    AlignControls();
+}
+
+int TForm::Left() const {
+    return Widget()->x();
+}
+
+int TForm::Top() const {
+    return Widget()->y();
+}
+
+int TForm::Width() const {
+    return Widget()->width() + FrameExtras(Widget()).width();
+}
+
+int TForm::Height() const {
+    return Widget()->height() + FrameExtras(Widget()).height();
+}
+
+int TForm::InnerWidth() const {
+    return Widget()->width();
+}
+
+int TForm::InnerHeight() const {
+    return Widget()->height();
+}
+
+void TForm::SetVisible(bool Value) {
+    Value ? Show() : Hide();
+}
+
+void TForm::SetFocus() {
+    Widget()->activateWindow();
+}
+
+// The focus chain is rebuilt from the tab orders of all the window's controls, containers
+// before their children.
+void TForm::UpdateWindowTabOrder() {
+    std::vector<TWinControl*> Order;
+    CollectTabOrder(Order);
+    for (std::size_t I = 1; I < Order.size(); ++I)
+        QWidget::setTabOrder(Order[I - 1]->Widget(), Order[I]->Widget());
 }
 
 int TForm::ClientWidth() const {

@@ -29,6 +29,19 @@ class TForm : public TWinControl {
     const AnsiString& Caption() const override;
     void SetCaption(const AnsiString& Value) override;
 
+    // A form is a window of its own: it takes no parent, and its place is its frame's in
+    // screen coordinates, its size the frame's.
+    void SetParent(TWinControl* AParent) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    int Left() const override;
+    int Top() const override;
+    int Width() const override;
+    int Height() const override;
+    // Shows or hides the window.
+    void SetVisible(bool Value) override;
+    // Makes the window the active one.
+    void SetFocus() override;
+
     int ClientWidth() const;
     int ClientHeight() const;
     void SetClientSize(int AWidth, int AHeight);
@@ -60,6 +73,10 @@ class TForm : public TWinControl {
 
   private:
     friend class FormWindow;
+    int InnerWidth() const override;
+    int InnerHeight() const override;
+    // Qt's focus chain is one list per window.
+    void UpdateWindowTabOrder() override;
     void UpdateMinimumSize();
     void ApplyWindowFlags();
     void FocusFirstControl();

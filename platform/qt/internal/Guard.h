@@ -2,13 +2,14 @@
 // Every event handler runs through Guarded: an exception from it is shown in
 // the error box and never reaches Qt, so the program keeps running.
 
-#include "platform/qt/Application.h"
+// Shows the exception being handled in the application's error box, when there is an
+// application.
+void ShowHandlerException();
 
 template <class Handler> void Guarded(Handler&& Run) {
     try {
         Run();
     } catch (...) {
-        if (Application)
-            Application->HandleException();
+        ShowHandlerException();
     }
 }

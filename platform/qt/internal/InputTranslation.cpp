@@ -1,7 +1,5 @@
 #include "platform/qt/internal/InputTranslation.h"
 
-#include "platform/qt/Controls.h"
-
 #include <QKeyEvent>
 
 namespace {
@@ -35,7 +33,9 @@ std::uint16_t VirtualKey(const QKeyEvent& Event) {
         return IsDigit ? static_cast<std::uint16_t>(VK_NUMPAD0 + (Key - Qt::Key_0)) : 0;
     const quint32 KeyCode = Event.nativeScanCode();
     if (KeyCode >= FirstDigitKeyCode && KeyCode <= LastDigitKeyCode)
-        return KeyCode == LastDigitKeyCode ? '0' : static_cast<std::uint16_t>('1' + (KeyCode - 10));
+        return KeyCode == LastDigitKeyCode
+                   ? '0'
+                   : static_cast<std::uint16_t>('1' + (KeyCode - FirstDigitKeyCode));
     // Without a native key code (synthesised events) Qt's key is all there is.
     if (IsDigit && KeyCode == 0)
         return static_cast<std::uint16_t>(Key);
