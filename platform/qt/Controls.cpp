@@ -58,6 +58,7 @@ TControl::TControl(TComponent* AOwner, QWidget* AWidget) : TComponent(AOwner), F
     const QSize Size = FWidget->sizeHint();
     FWidth = std::max(Size.width(), 0);
     FHeight = std::max(Size.height(), 0);
+    FGiven = {0, 0, FWidth, FHeight};
     FFont.OnChange = [this] { OwnFontChanged(); };
     FWidget->setFont(ToQFont(FFont));
 }
@@ -101,8 +102,11 @@ void TControl::SetParent(TWinControl* AParent) {
     FParent->UpdateWindowTabOrder();
 }
 
+// The program's placement is shown as given; only a later change of what the fit depends on,
+// or a move by the layout, fits it.
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    PlaceAt(ALeft, ATop, AWidth, AHeight);
+    FGiven = {ALeft, ATop, AWidth, AHeight};
+    ShowAt(FGiven);
     UpdateAnchorBase();
     if (FAlign != alNone && FParent)
         FParent->AlignControls();
@@ -133,11 +137,16 @@ void TControl::SetTop(int Value) {
 }
 
 void TControl::PlaceAt(int ALeft, int ATop, int AWidth, int AHeight) {
-    const bool Resized = AWidth != FWidth || AHeight != FHeight;
-    FLeft = ALeft;
-    FTop = ATop;
-    FWidth = AWidth;
-    FHeight = AHeight;
+    FGiven = {ALeft, ATop, AWidth, AHeight};
+    ShowAt(Fitted(FGiven));
+}
+
+void TControl::ShowAt(const TBounds& Bounds) {
+    const bool Resized = Bounds.Width != FWidth || Bounds.Height != FHeight;
+    FLeft = Bounds.Left;
+    FTop = Bounds.Top;
+    FWidth = Bounds.Width;
+    FHeight = Bounds.Height;
     ApplyBounds();
     if (Resized) {
         if (auto* Self = dynamic_cast<TWinControl*>(this))
@@ -153,11 +162,23 @@ void TControl::ApplyBounds() {
                          std::max(FHeight, 0));
 }
 
+void TControl::Refit() {
+    PlaceAt(FGiven.Left, FGiven.Top, FGiven.Width, FGiven.Height);
+    if (FAlign != alNone && FParent)
+        FParent->AlignControls();
+}
+
+void TControl::KeepShownBounds() {
+    FGiven = {FLeft, FTop, FWidth, FHeight};
+    UpdateAnchorBase();
+}
+
+// The given bounds, not the fitted ones: the anchors move the edge the fit keeps.
 void TControl::UpdateAnchorBase() {
-    FAnchorBase = {FLeft,
-                   FTop,
-                   FWidth,
-                   FHeight,
+    FAnchorBase = {FGiven.Left,
+                   FGiven.Top,
+                   FGiven.Width,
+                   FGiven.Height,
                    FParent ? FParent->InnerWidth() : 0,
                    FParent ? FParent->InnerHeight() : 0};
 }

@@ -78,12 +78,25 @@ class TControl : public TComponent {
     virtual void CaptionChanged();
     void ParentFontChanged();
 
+    struct TBounds {
+        int Left, Top, Width, Height;
+    };
+    // The bounds shown for the ones the program or the layout gave (an auto-sized label fits
+    // its caption at the edge its alignment keeps).
+    virtual TBounds Fitted(const TBounds& Given) const { return Given; }
+    // Fits the given bounds again, after what the fit depends on has changed.
+    void Refit();
+    // The bounds shown become the given ones (a label no longer auto-sized keeps its size).
+    void KeepShownBounds();
+
   private:
     friend class TWinControl;
     friend class TForm;
-    // Places the control in its parent's client area; the layout's own moves
-    // keep the anchor base, the program's moves record a new one.
+    // The layout's move: the bounds become the given ones, shown as fitted; the anchor base
+    // stays.
     void PlaceAt(int ALeft, int ATop, int AWidth, int AHeight);
+    // Shows the control at these bounds in its parent's client area.
+    void ShowAt(const TBounds& Bounds);
     void ApplyBounds();
     void UpdateAnchorBase();
     void ApplyAnchors();
@@ -94,7 +107,9 @@ class TControl : public TComponent {
     int FTop = 0;
     int FWidth = 0;
     int FHeight = 0;
-    // Bounds and parent client size when the program last placed the control.
+    // The bounds last given by the program or the layout, before the fit.
+    TBounds FGiven{};
+    // Given bounds and parent client size when the program last placed the control.
     struct AnchorBase {
         int Left, Top, Width, Height, ParentWidth, ParentHeight;
     } FAnchorBase{};

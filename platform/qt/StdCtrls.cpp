@@ -42,11 +42,15 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, new QLabel) {
 void TLabel::SetAlignment(TAlignment Value) {
     FAlignment = Value;
     LabelOf(this)->setAlignment(ToQtAlignment(Value));
+    Refit();
 }
 
 void TLabel::SetAutoSize(bool Value) {
     FAutoSize = Value;
-    AdjustBounds();
+    if (Value)
+        Refit();
+    else
+        KeepShownBounds();
 }
 
 void TLabel::SetTransparent(bool Value) {
@@ -55,23 +59,23 @@ void TLabel::SetTransparent(bool Value) {
 
 void TLabel::CaptionChanged() {
     LabelOf(this)->setText(QString::fromUtf8(Caption()));
-    AdjustBounds();
+    Refit();
 }
 
 void TLabel::FontChanged() {
     TControl::FontChanged();
-    AdjustBounds();
+    Refit();
 }
 
-// Sized to the caption; a right-justified label keeps its right edge.
-void TLabel::AdjustBounds() {
+TControl::TBounds TLabel::Fitted(const TBounds& Given) const {
     if (!FAutoSize)
-        return;
+        return Given;
     const QLabel* Label = LabelOf(this);
     const QFontMetrics Metrics(Label->font());
-    const int NewWidth = Metrics.horizontalAdvance(Label->text());
-    const int NewLeft = FAlignment == taRightJustify ? Left() + Width() - NewWidth : Left();
-    SetBounds(NewLeft, Top(), NewWidth, Metrics.height());
+    const int TextWidth = Metrics.horizontalAdvance(Label->text());
+    const int Left =
+        FAlignment == taRightJustify ? Given.Left + Given.Width - TextWidth : Given.Left;
+    return {Left, Given.Top, TextWidth, Metrics.height()};
 }
 
 // --- TButton ---

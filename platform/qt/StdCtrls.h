@@ -16,7 +16,9 @@ class TLabel : public TControl {
   private:
     void CaptionChanged() override;
     void FontChanged() override;
-    void AdjustBounds();
+    // Sized to the caption at the edge of the given bounds that its alignment keeps: the right
+    // edge when right-justified, else the left one.
+    TBounds Fitted(const TBounds& Given) const override;
     TAlignment FAlignment = taLeftJustify;
     bool FAutoSize = true;
 };

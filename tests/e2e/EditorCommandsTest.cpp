@@ -1,5 +1,5 @@
 // The main window driven as a user would: typing, shortcuts, the toolbar, the
-// target choice and the quit button.
+// target choice, the one-letter label and the quit button.
 #include "tests/e2e/TesvarTest.h"
 
 namespace {
@@ -44,6 +44,13 @@ TEST_F(EditorCommandsTest, ClipboardIsRecodedToDosAndBack) {
     X11::Keys({"ctrl+5"});
     EXPECT_TRUE(ClipboardHolds("Привет"))
         << "clipboard: " << X11::ClipboardText().value_or("(no text)");
+}
+
+// The letter sits 13 pixels left of the client area's right edge and 16 below its top.
+TEST_F(EditorCommandsTest, APressOnTheToolbarsLetterShowsAMessage) {
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    Program->Click(Places::Letter);
+    EXPECT_TRUE(Program->WaitForMessageBox());
 }
 
 TEST_F(EditorCommandsTest, QuitButtonEndsTheProgramWithExitCode0) {

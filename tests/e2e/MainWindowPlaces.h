@@ -27,6 +27,8 @@ constexpr Place Paste{Panel::Toolbar, 109, 2, 33, 33};
 constexpr Place Help{Panel::Toolbar, 183, 2, 33, 33};
 constexpr Place WindowTarget{Panel::Toolbar, 232, 12, 121, 17};
 constexpr Place ClipboardTarget{Panel::Toolbar, 384, 12, 113, 17};
+// The middle of the one-letter label's glyph, right-justified against 538.
+constexpr Place Letter{Panel::Toolbar, 524, 9, 12, 12, true};
 
 constexpr Place SwapLayouts{Panel::Commands, 8, 33, 89, 25};
 

@@ -4,6 +4,7 @@
 #include "oprog/Oprog.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPointer>
 #include <set>
 
@@ -51,6 +52,17 @@ TEST_F(LabelAndAboutTest, RealPressOnTheLabelReachesTheHandlerWithItsModifiers) 
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0].Text.compare(0, JokeHead.size(), JokeHead), 0);
     EXPECT_EQ(Boxes[1].Text, Rebuke);
+}
+
+// The letter is sized to itself with its right edge at 538 in the toolbar, and keeps its
+// distance from the window's right edge.
+TEST_F(LabelAndAboutTest, TheLetterEndsAtItsDesignedRightEdgeAndFollowsTheWindowsRightEdge) {
+    const QFontMetrics Metrics(Form->Label1->Widget()->font());
+    EXPECT_EQ(Form->Label1->Width(), Metrics.horizontalAdvance("T"));
+    EXPECT_EQ(Form->Label1->Left() + Form->Label1->Width(), 538);
+    EXPECT_EQ(Form->Label1->Top(), 1);
+    Form->SetBounds(Form->Left(), Form->Top(), Form->Width() + 100, Form->Height());
+    EXPECT_EQ(Form->Label1->Left() + Form->Label1->Width(), 638);
 }
 
 // Closes an About window and waits until it is gone.

@@ -8,9 +8,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QFontMetrics>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -194,6 +197,66 @@ TEST_F(ButtonsTest, AutoSizedLabelFitsItsCaptionAndRightJustifiedKeepsItsRightEd
     Right->SetCaption("x");
     EXPECT_EQ(Right->Left() + Right->Width(), 150);
     EXPECT_EQ(Right->Width(), Left->Width());
+}
+
+// A placed auto-sized label fits its caption at the edge its alignment keeps (the right edge
+// when right-justified, else the left), whatever order the font, the alignment, the caption and
+// the auto-size come in: a fit made while it was still left-justified or had no text must not
+// move that edge.
+TEST_F(ButtonsTest, AutoSizedLabelKeepsItsAnchorEdgeWhateverOrderItsPropertiesComeIn) {
+    enum Step { FontStep, AlignmentStep, CaptionStep, AutoSizeStep };
+    const char* const Names[] = {"font", "alignment", "caption", "auto-size"};
+    for (const TAlignment Alignment : {taRightJustify, taLeftJustify}) {
+        std::vector<Step> Order = {FontStep, AlignmentStep, CaptionStep, AutoSizeStep};
+        do {
+            std::string Steps;
+            auto* Label = Make<TLabel>(Form.get(), 100, 60, 50, 40);
+            Label->SetParentFont(false);
+            for (const Step Next : Order) {
+                Steps += std::string(Names[Next]) + " ";
+                if (Next == FontStep)
+                    Label->Font()->SetHeight(-25);
+                else if (Next == AlignmentStep)
+                    Label->SetAlignment(Alignment);
+                else if (Next == CaptionStep)
+                    Label->SetCaption("T");
+                else
+                    Label->SetAutoSize(true);
+            }
+            const QFontMetrics Metrics(Label->Widget()->font());
+            EXPECT_EQ(Label->Width(), Metrics.horizontalAdvance("T")) << Steps;
+            EXPECT_EQ(Label->Top(), 60) << Steps;
+            if (Alignment == taRightJustify)
+                EXPECT_EQ(Label->Left() + Label->Width(), 150) << Steps;
+            else
+                EXPECT_EQ(Label->Left(), 100) << Steps;
+            delete Label;
+        } while (std::next_permutation(Order.begin(), Order.end()));
+    }
+}
+
+// Moved by its anchors, a right-justified label keeps its distance from the parent's right
+// edge, also with a caption that changes afterwards; the program's own placement is kept as
+// given.
+TEST_F(ButtonsTest, AnchoredAutoSizedLabelFollowsTheParentsRightEdge) {
+    Panel = Make<TPanel>(Form.get(), 0, 0, 300, 40);
+    auto* Label = Make<TLabel>(Panel, 250, 1, 18, 30);
+    Label->SetAnchors(akTop | akRight);
+    Label->SetAlignment(taRightJustify);
+    Label->SetCaption("T");
+    const int Width = Label->Width();
+    EXPECT_EQ(Label->Left() + Width, 268);
+
+    Panel->SetBounds(0, 0, 400, 40);
+    EXPECT_EQ(Label->Left() + Label->Width(), 368);
+    EXPECT_EQ(Label->Width(), Width);
+    Label->SetCaption("Tes");
+    EXPECT_EQ(Label->Left() + Label->Width(), 368);
+    EXPECT_GT(Label->Width(), Width);
+
+    Label->SetBounds(10, 1, 80, 30);
+    EXPECT_EQ(Label->Left(), 10);
+    EXPECT_EQ(Label->Width(), 80);
 }
 
 TEST_F(ButtonsTest, LabelMouseDownCarriesButtonShiftAndPlace) {
