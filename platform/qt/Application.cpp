@@ -58,6 +58,7 @@ struct TApplication::Impl {
     std::vector<QPointer<QWidget>> MinimizedWindows;
     QPointer<QWidget> FocusBeforeMinimize;
     std::unique_ptr<EndSignals> Signals;
+    std::vector<std::pair<const TObject*, TSystemCommandHook>> SystemCommandHooks;
 };
 
 TApplication::TApplication(int& argc, char** argv)
@@ -226,9 +227,20 @@ void TApplication::BringToFront() {
     Window->activateWindow();
 }
 
+void TApplication::HookSystemCommand(const TObject* Owner, TSystemCommandHook Hook) {
+    FImpl->SystemCommandHooks.emplace_back(Owner, std::move(Hook));
+}
+
+void TApplication::UnhookSystemCommand(const TObject* Owner) {
+    std::erase_if(FImpl->SystemCommandHooks,
+                  [Owner](const auto& Hook) { return Hook.first == Owner; });
+}
+
 void TApplication::SystemCommand(unsigned Command) {
-    if (OnSystemCommand)
-        OnSystemCommand(Command);
+    // A hook may add or remove hooks.
+    const auto Hooks = FImpl->SystemCommandHooks;
+    for (const auto& Hook : Hooks)
+        Hook.second(Command);
     if (Command == SC_MINIMIZE)
         Minimize();
     else if (Command == SC_RESTORE)

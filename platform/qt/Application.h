@@ -5,6 +5,8 @@
 #include "platform/qt/Forms.h"
 
 #include <exception>
+#include <functional>
+#include <vector>
 
 class TApplication : public TComponent {
   public:
@@ -55,11 +57,17 @@ class TApplication : public TComponent {
     void BringToFront();
 
     // Every minimise or restore command that reaches the application (Perform
-    // on the main form, the window system's iconify) passes here: first to
-    // OnSystemCommand (the tray icon's), then to the application's own
-    // handling, which minimises or restores unless that is done already.
+    // on the main form, the window system's iconify) passes here: first to the
+    // hooks, oldest first, then to the application's own handling, which
+    // minimises or restores unless that is done already.
     void SystemCommand(unsigned Command);
-    std::function<void(unsigned Command)> OnSystemCommand;
+
+    // A hook sees each system command before the application's own handling
+    // and never consumes it (the tray icon's minimise and restore). Unhook
+    // removes the hooks added under that owner.
+    using TSystemCommandHook = std::function<void(unsigned Command)>;
+    void HookSystemCommand(const TObject* Owner, TSystemCommandHook Hook);
+    void UnhookSystemCommand(const TObject* Owner);
 
   private:
     friend class TForm;

@@ -14,9 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -31,10 +29,6 @@ QIcon TrayPicture() {
     return QIcon::hasThemeIcon(ThemeIconName) ? QIcon::fromTheme(ThemeIconName)
                                               : QApplication::windowIcon();
 }
-
-// The icons alive, newest last: every minimise or restore command of the application
-// reaches each of them.
-std::vector<TTrayIcon*> LiveIcons;
 
 bool TrayAvailable() {
     return TrayAvailableAnswer.value_or(QSystemTrayIcon::isSystemTrayAvailable());
@@ -110,23 +104,19 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_u
             Guarded([this] { Restore(); });
         }
     });
-    LiveIcons.push_back(this);
-    // The tray sees the command before the application's own handling and lets it go on.
-    Application->OnSystemCommand = [](unsigned Command) {
-        for (TTrayIcon* Icon : std::vector<TTrayIcon*>(LiveIcons)) {
-            if (Command == SC_MINIMIZE) {
-                Icon->Minimize();
-            } else if (Command == SC_RESTORE) {
-                Icon->Restore();
-            }
+    // Every minimise or restore command of the application goes through the tray.
+    Application->HookSystemCommand(this, [this](unsigned Command) {
+        if (Command == SC_MINIMIZE) {
+            Minimize();
+        } else if (Command == SC_RESTORE) {
+            Restore();
         }
-    };
+    });
 }
 
 TTrayIcon::~TTrayIcon() {
-    LiveIcons.erase(std::find(LiveIcons.begin(), LiveIcons.end(), this));
-    if (LiveIcons.empty() && Application != nullptr) {
-        Application->OnSystemCommand = nullptr;
+    if (Application != nullptr) {
+        Application->UnhookSystemCommand(this);
     }
 }
 

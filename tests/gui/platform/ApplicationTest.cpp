@@ -233,6 +233,24 @@ TEST_F(ApplicationTest, ControlsGoWithTheirFormWhateverOwnsOrParentsThem) {
     EXPECT_FALSE(OtherWidget);
 }
 
+TEST_F(ApplicationTest, SystemCommandHooksRunOldestFirstUntilTheirOwnerUnhooksThem) {
+    // The application is not minimised: its own handling of a restore does nothing.
+    TObject First, Second;
+    std::string Log;
+    Application->HookSystemCommand(&First, [&](unsigned) { Log += "1"; });
+    Application->HookSystemCommand(&Second, [&](unsigned) {
+        Log += "2";
+        // A hook may remove hooks while the command goes round.
+        Application->UnhookSystemCommand(&Second);
+    });
+    Application->HookSystemCommand(&First, [&](unsigned) { Log += "3"; });
+    Application->SystemCommand(SC_RESTORE);
+    Application->SystemCommand(SC_RESTORE);
+    Application->UnhookSystemCommand(&First);
+    Application->SystemCommand(SC_RESTORE);
+    EXPECT_EQ(Log, "12313");
+}
+
 TEST_F(ApplicationTest, MinimiseHidesTheApplicationsFormsAndRestoreBringsThemBack) {
     auto* Owned = new TForm(Application);
     auto* Focused = new TButton(Owned);
@@ -247,10 +265,10 @@ TEST_F(ApplicationTest, MinimiseHidesTheApplicationsFormsAndRestoreBringsThemBac
 
     // The hook sees each command before the application's own handling.
     std::string Commands;
-    Application->OnSystemCommand = [&](unsigned Command) {
+    Application->HookSystemCommand(Owned, [&](unsigned Command) {
         Commands += Command == SC_MINIMIZE ? "min" : "restore";
         Commands += Application->Minimized() ? "(minimised) " : " ";
-    };
+    });
     Owned->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_TRUE(Application->Minimized());
     EXPECT_FALSE(Owned->Widget()->isVisible());
@@ -264,7 +282,7 @@ TEST_F(ApplicationTest, MinimiseHidesTheApplicationsFormsAndRestoreBringsThemBac
     // platform does not repeat for a window shown again).
     EXPECT_EQ(Owned->Widget()->focusWidget(), Other->Widget());
 
-    Application->OnSystemCommand = nullptr;
+    Application->UnhookSystemCommand(Owned);
     delete Owned;
 }
 
