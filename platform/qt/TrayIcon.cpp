@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -62,9 +63,37 @@ TTrayIconMessage TrayClicks::Message(QSystemTrayIcon::ActivationReason Reason) {
     }
 }
 
+// The icon's window is Qt's own and comes and goes with the tray: the whole application is
+// watched for a double-click over the icon.
+TrayDoubleClicks::TrayDoubleClicks(const QSystemTrayIcon& Icon, std::function<void()> OnDoubleClick)
+    : FIcon(Icon), FOnDoubleClick(std::move(OnDoubleClick)) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TrayDoubleClicks::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() != QEvent::MouseButtonDblClick || !Watched->isWidgetType()) {
+        return false;
+    }
+    const auto* Click = static_cast<QMouseEvent*>(Event);
+    auto* Window = static_cast<QWidget*>(Watched);
+    if (Click->button() == Qt::LeftButton || !Window->isWindow() ||
+        !FIcon.geometry().contains(Click->globalPosition().toPoint())) {
+        return false;
+    }
+    // The right button's first click has opened the menu at the pointer, over the icon: the
+    // second click chooses nothing in it.
+    const bool InMenu = Window->windowType() == Qt::Popup;
+    if (InMenu) {
+        Window->hide();
+    }
+    FOnDoubleClick();
+    return InMenu;
+}
+
 struct TTrayIcon::Impl {
     QSystemTrayIcon Icon;
     TrayClicks Clicks;
+    std::unique_ptr<TrayDoubleClicks> DoubleClicks;
     TPopupMenu* PopupMenu = nullptr;
     bool Hide = false;
     TTrayIconMessage RestoreOn = imNone;
@@ -81,19 +110,23 @@ struct TTrayIcon::Impl {
 };
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<Impl>()) {
+    const auto React = [this](TTrayIconMessage Message) {
+        if (Message == imNone) {
+            return;
+        }
+        if (Message == FImpl->RestoreOn) {
+            Guarded([this] { Restore(); });
+        }
+        if (Message == FImpl->PopupMenuOn && !FImpl->MenuAttached()) {
+            Guarded([this] { ShowMenu(); });
+        }
+    };
     QObject::connect(&FImpl->Icon, &QSystemTrayIcon::activated,
-                     [this](QSystemTrayIcon::ActivationReason Reason) {
-                         const TTrayIconMessage Message = FImpl->Clicks.Message(Reason);
-                         if (Message == imNone) {
-                             return;
-                         }
-                         if (Message == FImpl->RestoreOn) {
-                             Guarded([this] { Restore(); });
-                         }
-                         if (Message == FImpl->PopupMenuOn && !FImpl->MenuAttached()) {
-                             Guarded([this] { ShowMenu(); });
-                         }
+                     [this, React](QSystemTrayIcon::ActivationReason Reason) {
+                         React(FImpl->Clicks.Message(Reason));
                      });
+    FImpl->DoubleClicks =
+        std::make_unique<TrayDoubleClicks>(FImpl->Icon, [React] { React(imDoubleClick); });
     // A tray host that goes away takes the icon with it: the hidden program comes back as a
     // double-click would bring it, instead of running on with no way to reach it.
     FImpl->TrayWatch.setInterval(TrayWatchMilliseconds);

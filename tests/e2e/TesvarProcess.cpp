@@ -84,14 +84,14 @@ std::optional<WindowId> TesvarProcess::WaitForTrayIcon() {
     return Icon;
 }
 
-bool TesvarProcess::ChooseFromTrayMenu(int Item) {
+std::optional<WindowId> TesvarProcess::OpenTrayMenu() {
     std::optional<WindowId> Icon = WaitForTrayIcon();
     if (!Icon)
-        return false;
+        return std::nullopt;
     // The menu is the window that the right click maps.
     std::set<WindowId> Before = X11::MappedWindows(Pid());
     std::optional<WindowId> Menu;
-    bool Opened = WaitUntil([&] {
+    WaitUntil([&] {
         X11::Click(*Icon, 11, 13, 3);
         return WaitUntil(
             [&] {
@@ -102,7 +102,12 @@ bool TesvarProcess::ChooseFromTrayMenu(int Item) {
             },
             5s);
     });
-    if (!Opened)
+    return Menu;
+}
+
+bool TesvarProcess::ChooseFromTrayMenu(int Item) {
+    std::optional<WindowId> Menu = OpenTrayMenu();
+    if (!Menu)
         return false;
     std::vector<std::string> Keys(static_cast<size_t>(Item) + 1, "Down");
     Keys.push_back("Return");
@@ -110,10 +115,13 @@ bool TesvarProcess::ChooseFromTrayMenu(int Item) {
     return WaitUntil([&] { return !X11::IsViewable(*Menu); });
 }
 
-bool TesvarProcess::DoubleClickTrayIcon() {
+bool TesvarProcess::ClickTrayIcon(int Button, bool Double) {
     std::optional<WindowId> Icon = WaitForTrayIcon();
     if (!Icon)
         return false;
-    X11::DoubleClick(*Icon, 11, 13);
+    if (Double)
+        X11::DoubleClick(*Icon, 11, 13, Button);
+    else
+        X11::Click(*Icon, 11, 13, Button);
     return true;
 }

@@ -52,11 +52,14 @@ class TesvarProcess {
 
     // The program's icon in the notification area.
     std::optional<WindowId> WaitForTrayIcon();
-    // Opens the icon's menu with the right button and chooses the item with
-    // the keyboard; Item counts the items from the top, the separator skipped.
+    // Opens the icon's menu with the right button: the window it maps.
+    std::optional<WindowId> OpenTrayMenu();
+    // Opens the icon's menu and chooses the item with the keyboard; Item
+    // counts the items from the top, the separator skipped.
     bool ChooseFromTrayMenu(int Item);
-    // Double-clicks the icon.
-    bool DoubleClickTrayIcon();
+    // Clicks or double-clicks the icon with a mouse button.
+    bool ClickTrayIcon(int Button, bool Double = false);
+    bool DoubleClickTrayIcon(int Button = 1) { return ClickTrayIcon(Button, true); }
 
     // The main window found last by WaitForMainWindow.
     WindowId MainWindow() const { return FMainWindow; }

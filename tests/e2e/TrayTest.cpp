@@ -57,6 +57,33 @@ TEST_F(TrayTest, MinimisedProgramConvertsTheClipboardFromTheTrayMenuAndComesBack
         << "clipboard: " << X11::ClipboardText().value_or("(no text)");
 }
 
+TEST_F(TrayTest, ADoubleClickOfAnyButtonRestoresASingleMiddleOrLeftClickDoesNot) {
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    ASSERT_TRUE(Program->WaitForTrayIcon());
+    const std::set<WindowId> Shown = X11::MappedWindows(Program->Pid());
+    // The right button last but one: the next minimise shows that it has not ended the program.
+    for (int Button : {2, 3, 1}) {
+        Program->Click(Places::Minimise);
+        ASSERT_TRUE(WindowHidden(Program->MainWindow())) << "button " << Button;
+
+        if (Button != 3) {
+            // The menu that opens next shows that the program has taken the click.
+            ASSERT_TRUE(Program->ClickTrayIcon(Button));
+            const std::optional<WindowId> Menu = Program->OpenTrayMenu();
+            ASSERT_TRUE(Menu);
+            EXPECT_FALSE(X11::IsViewable(Program->MainWindow())) << "a click of button " << Button;
+            X11::Keys({"Escape"});
+            ASSERT_TRUE(WaitUntil([&] { return !X11::IsViewable(*Menu); }));
+        }
+
+        ASSERT_TRUE(Program->DoubleClickTrayIcon(Button));
+        EXPECT_TRUE(WindowShown(Program->MainWindow())) << "a double-click of button " << Button;
+        // The menu that the right button's first click opens goes again, with nothing chosen.
+        EXPECT_TRUE(WaitUntil([&] { return X11::MappedWindows(Program->Pid()) == Shown; }))
+            << "a double-click of button " << Button;
+    }
+}
+
 TEST_F(TrayTest, ATrayThatGoesAwayBringsTheHiddenWindowBackAndTheIconReturnsWithIt) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
     ASSERT_TRUE(Program->WaitForTrayIcon());

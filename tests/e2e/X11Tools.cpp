@@ -107,9 +107,10 @@ void Click(WindowId Window, int X, int Y, int Button) {
                 std::to_string(Y), "click", std::to_string(Button)});
 }
 
-void DoubleClick(WindowId Window, int X, int Y) {
+void DoubleClick(WindowId Window, int X, int Y, int Button) {
     RunChecked({"xdotool", "mousemove", "--window", Id(Window), std::to_string(X),
-                std::to_string(Y), "click", "--repeat", "2", "--delay", "100", "1"});
+                std::to_string(Y), "click", "--repeat", "2", "--delay", "100",
+                std::to_string(Button)});
 }
 
 void Type(const std::string& Text) {

@@ -45,7 +45,7 @@ bool Activate(WindowId Window);
 
 // Mouse actions at a point relative to the window's client area.
 void Click(WindowId Window, int X, int Y, int Button = 1);
-void DoubleClick(WindowId Window, int X, int Y);
+void DoubleClick(WindowId Window, int X, int Y, int Button = 1);
 
 // Types ASCII text on the keyboard (a Latin layout is active).
 void Type(const std::string& Text);

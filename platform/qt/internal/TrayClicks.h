@@ -4,7 +4,10 @@
 #include "platform/qt/TrayIcon.h"
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QSystemTrayIcon>
+
+#include <functional>
 
 class TrayClicks {
   public:
@@ -16,4 +19,19 @@ class TrayClicks {
 
   private:
     QElapsedTimer FLastClick;
+};
+
+// Qt reports a double-click on the XEmbed icon for the left button only: this one reports the
+// other buttons' double-clicks over the icon, the right button's too, whose first click has
+// opened the menu there.
+class TrayDoubleClicks : public QObject {
+  public:
+    TrayDoubleClicks(const QSystemTrayIcon& Icon, std::function<void()> OnDoubleClick);
+
+  protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+  private:
+    const QSystemTrayIcon& FIcon;
+    std::function<void()> FOnDoubleClick;
 };
