@@ -231,8 +231,13 @@ TEST_F(CommandTest, ShortcutsWorkWhereverTheFocusIs) {
 
 TEST_F(CommandTest, AutoRepeatedShortcutRunsTheCommandAgain) {
     SetEditorText(u"ghbdtn");
-    QTest::keyPress(Form->Memo1->Widget(), Qt::Key_1, Qt::ControlModifier);
+    QKeyEvent Press(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier);
+    Press.setTimestamp(1000);
+    QCoreApplication::sendEvent(Form->Memo1->Widget(), &Press);
+    // A repeat that came while the command ran would be dropped: this one
+    // comes a minute later, however slow the build.
     QKeyEvent Repeat(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier, QString(), true);
+    Repeat.setTimestamp(61000);
     QCoreApplication::sendEvent(Form->Memo1->Widget(), &Repeat);
     QTest::keyRelease(Form->Memo1->Widget(), Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(EditorText(), "ghbdtn");
