@@ -11,6 +11,7 @@
 #include "platform/qt/internal/WindowSystemChoice.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
@@ -94,13 +95,14 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
-// The Qt application exists from the constructor on; nothing is left to prepare.
-// The program's own icon, in every size drawn: its windows and the tray show it.
+// The Qt application exists from the constructor on; what is left is the
+// program's own icon, every picture its resources hold under :/application-icon/
+// (one per size): its windows and the tray show it.
 void TApplication::Initialize() {
     QIcon Icon;
-    for (const char* File : {":/icons/tesvar.png", ":/icons/tesvar-48.png", ":/icons/tesvar-64.png",
-                             ":/icons/tesvar-128.png", ":/icons/tesvar-256.png"})
-        Icon.addFile(File);
+    const QDir Pictures(QStringLiteral(":/application-icon"));
+    for (const QString& File : Pictures.entryList(QDir::Files))
+        Icon.addFile(Pictures.filePath(File));
     QApplication::setWindowIcon(Icon);
 }
 

@@ -17,6 +17,8 @@ class TApplication : public TComponent {
     // Hides the forms, then destroys them (OnDestroy first), main form included.
     ~TApplication() override;
 
+    // Gives the application its icon: the pictures, one per size, that the
+    // program's resources hold under :/application-icon/.
     void Initialize();
 
     // Creates a form owned by the application: constructs it, assigns the

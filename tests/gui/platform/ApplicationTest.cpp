@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,14 @@ TEST_F(ApplicationTest, FileNameCutAtTheFirstDotWithTheRestInLowerCase) {
     for (const auto& [Path, Title] : Cases)
         EXPECT_EQ(TitleFromPath(QString::fromUtf8(Path)), QString::fromUtf8(Title)) << Path;
     EXPECT_EQ(Application->Title(), "platform_gui_tests");
+}
+
+TEST_F(ApplicationTest, TheIconHasEverySizeThatTheResourcesProvide) {
+    std::vector<std::string> Sizes;
+    for (const QSize& Size : QApplication::windowIcon().availableSizes())
+        Sizes.push_back(std::to_string(Size.width()) + "x" + std::to_string(Size.height()));
+    std::sort(Sizes.begin(), Sizes.end());
+    EXPECT_EQ(Sizes, (std::vector<std::string>{"128x128", "256x256", "32x32", "48x48", "64x64"}));
 }
 
 TEST_F(ApplicationTest, ErrorBoxAddsAFullStopWhenTheLastCharacterSortsAfterIt) {
