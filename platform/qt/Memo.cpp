@@ -1,11 +1,11 @@
 #include "platform/qt/Memo.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/qt/Seams.h"
 #include "platform/qt/internal/ByteText.h"
 #include "platform/qt/internal/Clipboard.h"
 #include "platform/qt/internal/Guard.h"
 #include "platform/qt/internal/MemoEdit.h"
-#include "platform/qt/internal/SeamState.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +28,8 @@ namespace {
 
 // 32 MiB: the editor holds that comfortably (about 0.6 GB in Qt's document).
 constexpr std::size_t DefaultCapacity = 32u << 20;
+// 0: the default.
+std::size_t CapacityOverride = 0;
 
 MemoEdit* EditOf(const TMemo* Memo) {
     return static_cast<MemoEdit*>(Memo->Widget());
@@ -257,9 +259,12 @@ TMemo::~TMemo() {
     EditOf(this)->Detach();
 }
 
+void Seams::SetMemoCapacity(std::size_t Bytes) {
+    CapacityOverride = Bytes;
+}
+
 std::size_t TMemo::Capacity() {
-    const std::size_t Override = MemoCapacityOverride();
-    return Override ? Override : DefaultCapacity;
+    return CapacityOverride ? CapacityOverride : DefaultCapacity;
 }
 
 AnsiString TMemo::Text() const {

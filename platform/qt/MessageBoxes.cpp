@@ -1,12 +1,16 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/Seams.h"
 #include "platform/qt/internal/MessageBox.h"
-#include "platform/qt/internal/SeamState.h"
 
 #include <QMessageBox>
 #include <QScreen>
 
+#include <utility>
+
 namespace {
+
+std::function<void(const Seams::MessageBoxShown&)> MessageBoxHandler;
 
 class CentredMessageBox : public QMessageBox {
   public:
@@ -22,9 +26,13 @@ class CentredMessageBox : public QMessageBox {
 
 } // namespace
 
+void Seams::SetMessageBoxHandler(std::function<void(const MessageBoxShown&)> Handler) {
+    MessageBoxHandler = std::move(Handler);
+}
+
 void ShowMessageBox(const AnsiString& Caption, const AnsiString& Text, bool ErrorIcon) {
-    if (const auto& Answer = MessageBoxHandler()) {
-        Answer({Caption, Text, ErrorIcon});
+    if (MessageBoxHandler) {
+        MessageBoxHandler({Caption, Text, ErrorIcon});
         return;
     }
     CentredMessageBox Box(ErrorIcon ? QMessageBox::Critical : QMessageBox::NoIcon,

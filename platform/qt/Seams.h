@@ -1,7 +1,8 @@
 #pragma once
 // Seams for in-process tests: answer message boxes, file dialogs and shell
-// requests without a modal loop, and lower the editor's capacity. The program
-// itself never sets them.
+// requests without a modal loop, lower the editor's capacity, say whether a
+// tray is there. The program itself never sets them. This is their index:
+// each setter is defined beside the code it stands in for, named below.
 
 #include "platform/core/AnsiString.h"
 
@@ -13,17 +14,20 @@ class TOpenDialog;
 
 namespace Seams {
 
+// MessageBoxes.cpp: receives every message box instead of showing it; empty
+// restores real boxes.
 struct MessageBoxShown {
     AnsiString Caption;
     AnsiString Text;
     bool ErrorIcon;
 };
-// Receives every message box instead of showing it; empty restores real boxes.
 void SetMessageBoxHandler(std::function<void(const MessageBoxShown&)> Handler);
 
-// Answers file dialogs: the chosen full path, or nothing for a cancel.
+// FileDialogs.cpp: answers file dialogs: the chosen full path, or nothing for
+// a cancel.
 void SetFileDialogHandler(std::function<std::optional<AnsiString>(const TOpenDialog&)> Handler);
 
+// Shell.cpp: receives every shell request instead of the desktop.
 struct ShellRequest {
     AnsiString Operation;
     AnsiString File;
@@ -33,11 +37,11 @@ struct ShellRequest {
 };
 void SetShellHandler(std::function<void(const ShellRequest&)> Handler);
 
-// 0 restores the default capacity.
+// Memo.cpp: the editors' capacity in bytes; 0 restores the default.
 void SetMemoCapacity(std::size_t Bytes);
 
-// Answers whether a tray host is on the desktop (offscreen has none);
-// nothing restores asking the desktop.
+// TrayIcon.cpp: answers whether a tray host is on the desktop (offscreen has
+// none); nothing restores asking the desktop.
 void SetTrayAvailable(std::optional<bool> Available);
 
 } // namespace Seams
