@@ -134,8 +134,3 @@ class TFMain : public TForm {
 };
 
 extern TFMain* FMain;
-
-// Module-level state of the main window unit.
-extern AnsiString CurrentFileName;
-extern AnsiString CaptionBase;
-extern std::int32_t AutoClipboardMode;

@@ -1,5 +1,6 @@
 // Loading, saving and clearing the editor's text, and the window caption.
 #include "form/Form.h"
+#include "form/FormState.h"
 
 void TFMain::LoadClick(TObject*) {
     if (!OpenDialog1->Execute())

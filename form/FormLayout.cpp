@@ -3,9 +3,6 @@
 #include "platform/qt/WindowSystem.h"
 
 TFMain* FMain = nullptr;
-AnsiString CurrentFileName;
-AnsiString CaptionBase = "Tesvar v1.06  ";
-std::int32_t AutoClipboardMode = 0;
 
 namespace {
 

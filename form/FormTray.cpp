@@ -1,5 +1,6 @@
 // Minimising into the tray with the switch to the clipboard target, and back.
 #include "form/Form.h"
+#include "form/FormState.h"
 
 void TFMain::ExitClick(TObject*) {
     Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);

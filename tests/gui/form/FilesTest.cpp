@@ -1,6 +1,8 @@
 // Loading, saving and clearing, and what the caption shows.
 #include "MainWindowFixture.h"
 
+#include "form/FormState.h"
+
 namespace {
 
 class FilesTest : public MainWindowTest {

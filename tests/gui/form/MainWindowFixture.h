@@ -4,6 +4,7 @@
 
 #include "form/ConversionState.h"
 #include "form/Form.h"
+#include "form/FormState.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Seams.h"
 #include "tests/support/TestSupport.h"

@@ -1,6 +1,8 @@
 // Minimising into the tray with the target switch, and the stored position.
 #include "MainWindowFixture.h"
 
+#include "form/FormState.h"
+
 #include <QFile>
 
 namespace {
