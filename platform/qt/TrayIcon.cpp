@@ -44,17 +44,26 @@ void Seams::SetTrayAvailable(std::optional<bool> Available) {
     TrayAvailableAnswer = Available;
 }
 
+// Whether this click follows the one before within the double-click time; a double-click
+// starts anew.
+bool TrayClicks::Second(QElapsedTimer& LastClick) {
+    if (LastClick.isValid() && LastClick.elapsed() <= QApplication::doubleClickInterval()) {
+        LastClick.invalidate();
+        return true;
+    }
+    LastClick.start();
+    return false;
+}
+
 TTrayIconMessage TrayClicks::Message(QSystemTrayIcon::ActivationReason Reason) {
     switch (Reason) {
     case QSystemTrayIcon::Trigger:
-        if (FLastClick.isValid() && FLastClick.elapsed() <= QApplication::doubleClickInterval()) {
-            FLastClick.invalidate();
-            return imDoubleClick;
-        }
-        FLastClick.start();
-        return imClick;
+        return Second(FLastClick) ? imDoubleClick : imClick;
+    case QSystemTrayIcon::MiddleClick:
+        return Second(FLastMiddleClick) ? imDoubleClick : imNone;
     case QSystemTrayIcon::DoubleClick:
         FLastClick.invalidate();
+        FLastMiddleClick.invalidate();
         return imDoubleClick;
     case QSystemTrayIcon::Context:
         return imRightClickUp;
@@ -125,8 +134,8 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_u
                      [this, React](QSystemTrayIcon::ActivationReason Reason) {
                          React(FImpl->Clicks.Message(Reason));
                      });
-    FImpl->DoubleClicks =
-        std::make_unique<TrayDoubleClicks>(FImpl->Icon, [React] { React(imDoubleClick); });
+    FImpl->DoubleClicks = std::make_unique<TrayDoubleClicks>(
+        FImpl->Icon, [this, React] { React(FImpl->Clicks.Message(QSystemTrayIcon::DoubleClick)); });
     // A tray host that goes away takes the icon with it: the hidden program comes back as a
     // double-click would bring it, instead of running on with no way to reach it.
     FImpl->TrayWatch.setInterval(TrayWatchMilliseconds);

@@ -87,8 +87,8 @@ void StatusNotifierBus::Click(const std::string& Item, const std::string& Menu, 
     Host({"click", Item, Menu, std::to_string(Id)});
 }
 
-void StatusNotifierBus::Activate(const std::string& Item, int Count) const {
-    Host({"activate", Item, std::to_string(Count)});
+void StatusNotifierBus::Activate(const std::string& Item, int Count, bool Secondary) const {
+    Host({Secondary ? "secondary" : "activate", Item, std::to_string(Count)});
 }
 
 void StatusNotifierBus::ContextMenu(const std::string& Item) const {

@@ -37,8 +37,9 @@ class StatusNotifierBus {
     // Asks the item for its context menu; a failure of the test when the request does not
     // return in time.
     void ContextMenu(const std::string& Item) const;
-    // Activates the item Count times in a row, as clicks on it in a panel.
-    void Activate(const std::string& Item, int Count) const;
+    // Activates the item Count times in a row, as clicks on it in a panel; Secondary as
+    // middle clicks.
+    void Activate(const std::string& Item, int Count, bool Secondary = false) const;
 
   private:
     std::filesystem::path FItems;

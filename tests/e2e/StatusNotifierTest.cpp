@@ -65,8 +65,13 @@ TEST_F(StatusNotifierTest, TheHostShowsTheTrayMenuRunsItsCommandsAndRestoresTheW
     EXPECT_TRUE(WaitUntil([] { return X11::ClipboardText() == "привет"; }))
         << "clipboard: " << X11::ClipboardText().value_or("(no text)");
 
-    // Two activations in quick succession are the double-click that restores.
-    Host->Activate(Item, 2);
-    EXPECT_TRUE(WaitUntil([&] { return X11::IsViewable(Program->MainWindow()); }))
-        << "the window did not come back";
+    // Two activations in quick succession are the double-click that restores, two middle
+    // clicks too.
+    for (bool Secondary : {false, true}) {
+        Host->Activate(Item, 2, Secondary);
+        EXPECT_TRUE(WaitUntil([&] { return X11::IsViewable(Program->MainWindow()); }))
+            << "the window did not come back; secondary: " << Secondary;
+        Program->Click(Places::Minimise);
+        ASSERT_TRUE(WaitUntil([&] { return !X11::IsViewable(Program->MainWindow()); }));
+    }
 }

@@ -13,12 +13,15 @@ class TrayClicks {
   public:
     // imClick, imDoubleClick, imRightClickUp, or imNone for what the program never reacts to.
     // The XEmbed tray reports a double-click as a click followed by a double-click; a
-    // StatusNotifier host only ever reports clicks, so a second click within the double-click
+    // StatusNotifier host only ever reports clicks (activations, and middle clicks as
+    // secondary activations), so a second click of the same button within the double-click
     // time counts as the double-click.
     TTrayIconMessage Message(QSystemTrayIcon::ActivationReason Reason);
 
   private:
+    static bool Second(QElapsedTimer& LastClick);
     QElapsedTimer FLastClick;
+    QElapsedTimer FLastMiddleClick;
 };
 
 // Qt reports a double-click on the XEmbed icon for the left button only: this one reports the

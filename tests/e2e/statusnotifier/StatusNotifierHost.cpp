@@ -14,6 +14,9 @@
 //   status-notifier-host activate SERVICE COUNT
 //                                           activates the item COUNT times in a row, as clicks
 //                                           on it in a panel
+//   status-notifier-host secondary SERVICE COUNT
+//                                           the same with secondary activations, as middle
+//                                           clicks
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -185,6 +188,8 @@ int main(int argc, char* argv[]) {
         return Click(Args[1], Args[2], Args[3].toInt());
     if (Command == QLatin1String("activate") && Args.size() == 3)
         return CallItem(Args[1], QStringLiteral("Activate"), Args[2].toInt());
+    if (Command == QLatin1String("secondary") && Args.size() == 3)
+        return CallItem(Args[1], QStringLiteral("SecondaryActivate"), Args[2].toInt());
     if (Command == QLatin1String("context") && Args.size() == 2)
         return CallItem(Args[1], QStringLiteral("ContextMenu"), 1);
     return Fail(QStringLiteral("unknown command; see the comment at the top of its source"));

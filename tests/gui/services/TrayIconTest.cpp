@@ -118,6 +118,15 @@ TEST_F(TrayIconTest, OnlyADoubleClickAndTheContextRequestMeanSomething) {
          {imClick, imDoubleClick, imClick}},
         {{QSystemTrayIcon::Context}, {imRightClickUp}},
         {{QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Unknown}, {imNone, imNone}},
+        // Middle clicks: a StatusNotifier host's secondary activations, or on an XEmbed tray
+        // a click before the double-click over the icon.
+        {{QSystemTrayIcon::MiddleClick, QSystemTrayIcon::MiddleClick, QSystemTrayIcon::MiddleClick},
+         {imNone, imDoubleClick, imNone}},
+        {{QSystemTrayIcon::MiddleClick, QSystemTrayIcon::DoubleClick, QSystemTrayIcon::MiddleClick},
+         {imNone, imDoubleClick, imNone}},
+        // Clicks of two buttons are no double-click.
+        {{QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Trigger}, {imNone, imClick}},
+        {{QSystemTrayIcon::Trigger, QSystemTrayIcon::MiddleClick}, {imClick, imNone}},
     };
     for (const Case& C : Cases) {
         TrayClicks Clicks;
