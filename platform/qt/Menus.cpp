@@ -17,8 +17,10 @@ TMenuItem::~TMenuItem() = default;
 
 void TMenuItem::SetCaption(const AnsiString& Value) {
     FCaption = Value;
-    FImpl->Action.setSeparator(Value == "-");
-    FImpl->Action.setText(QString::fromUtf8(Value));
+    // A separator has no text: some styles draw a separator's text beside its line.
+    const bool Separator = Value == "-";
+    FImpl->Action.setSeparator(Separator);
+    FImpl->Action.setText(Separator ? QString() : QString::fromUtf8(Value));
 }
 
 void TMenuItem::Click() {

@@ -143,7 +143,11 @@ TEST_F(ApplicationTest, ChosenMenuItemRunsItsHandlerGuarded) {
     QTimer::singleShot(0, [] {
         QWidget* Popup = QApplication::activePopupWidget();
         ASSERT_NE(Popup, nullptr);
-        EXPECT_EQ(static_cast<QMenu*>(Popup)->actions().size(), 3);
+        const QList<QAction*> Actions = static_cast<QMenu*>(Popup)->actions();
+        ASSERT_EQ(Actions.size(), 3);
+        // Nothing but the line shows for the separator.
+        EXPECT_TRUE(Actions[1]->isSeparator());
+        EXPECT_EQ(Actions[1]->text(), QString());
         QTest::keyClick(Popup, Qt::Key_Down);
         QTest::keyClick(Popup, Qt::Key_Down);
         QTest::keyClick(Popup, Qt::Key_Return);
