@@ -30,8 +30,8 @@ class TControl : public TComponent {
     virtual int Top() const;
     virtual int Width() const;
     virtual int Height() const;
-    void SetLeft(int Value);
-    void SetTop(int Value);
+    virtual void SetLeft(int Value);
+    virtual void SetTop(int Value);
 
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign Value);

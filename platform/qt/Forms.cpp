@@ -16,16 +16,21 @@ namespace {
 // The frame of a sizable window with a caption on the classic desktop.
 constexpr QSize ClassicFrame(8, 27);
 
-// Width and height the frame adds to the client area: what the window system reports once the
-// window is framed, else the classic frame (also under the offscreen platform, which has no
-// window manager and only pretends a frame).
+bool Offscreen() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+// Width and height the window system's frame adds to the client area, once it has framed the
+// window (the offscreen platform has no window manager and only pretends a frame).
+std::optional<QSize> SystemFrame(const QWidget* Window) {
+    const QSize Framed = Window->frameGeometry().size();
+    if (Offscreen() || Framed == Window->size())
+        return std::nullopt;
+    return Framed - Window->size();
+}
+
 QSize FrameExtras(const QWidget* Window) {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        const QSize Framed = Window->frameGeometry().size();
-        if (Framed != Window->size())
-            return Framed - Window->size();
-    }
-    return ClassicFrame;
+    return SystemFrame(Window).value_or(ClassicFrame);
 }
 
 // Takes a form with it when it is deleted, which deleteLater does once the
@@ -90,14 +95,18 @@ void FormWindow::resizeEvent(QResizeEvent* Event) {
 // The window manager's frame becomes known once the window is mapped.
 void FormWindow::moveEvent(QMoveEvent* Event) {
     QWidget::moveEvent(Event);
-    if (FForm)
+    if (FForm) {
         FForm->UpdateMinimumSize();
+        FForm->CheckSystemPlacement();
+    }
 }
 
 void FormWindow::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
-    if (FForm)
+    if (FForm) {
         FForm->UpdateMinimumSize();
+        FForm->CheckSystemPlacement();
+    }
 }
 
 // --- TForm ---
@@ -127,18 +136,55 @@ void TForm::SetParent(TWinControl*) {}
 void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     QWidget* Window = Widget();
     const QSize Frame = FrameExtras(Window);
-    Window->move(ALeft, ATop);
+    MoveWindow(ALeft, ATop);
     Window->resize(std::max(AWidth - Frame.width(), 0), std::max(AHeight - Frame.height(), 0));
     // A hidden window gets no resize event until it is shown.
     AlignControls();
 }
 
 int TForm::Left() const {
-    return Widget()->x();
+    return FPendingLeft.value_or(Widget()->x());
 }
 
 int TForm::Top() const {
-    return Widget()->y();
+    return FPendingTop.value_or(Widget()->y());
+}
+
+void TForm::SetLeft(int Value) {
+    MoveWindow(Value, std::nullopt);
+}
+
+void TForm::SetTop(int Value) {
+    MoveWindow(std::nullopt, Value);
+}
+
+// Qt shows a window where the program moved it, or else lets the window system place it, both
+// coordinates at once: a coordinate given alone waits until the window system has placed the
+// window, so that the other one stays where the window system put it.
+void TForm::MoveWindow(std::optional<int> ALeft, std::optional<int> ATop) {
+    if (ALeft)
+        FPendingLeft = ALeft;
+    if (ATop)
+        FPendingTop = ATop;
+    if (!FPendingLeft && !FPendingTop)
+        return;
+    QWidget* Window = Widget();
+    const bool Placed = FSystemPlaced || Window->testAttribute(Qt::WA_Moved);
+    if (!Placed && !(FPendingLeft && FPendingTop))
+        return;
+    Window->move(FPendingLeft.value_or(Window->x()), FPendingTop.value_or(Window->y()));
+    FPendingLeft.reset();
+    FPendingTop.reset();
+}
+
+// The window system has placed a shown window once it has framed it; the offscreen platform
+// places it as it is shown.
+void TForm::CheckSystemPlacement() {
+    QWidget* Window = Widget();
+    if (FSystemPlaced || !Window->isVisible() || !(Offscreen() || SystemFrame(Window)))
+        return;
+    FSystemPlaced = true;
+    MoveWindow(std::nullopt, std::nullopt);
 }
 
 int TForm::Width() const {

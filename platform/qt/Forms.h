@@ -3,6 +3,8 @@
 
 #include "platform/qt/Controls.h"
 
+#include <optional>
+
 enum TFormBorderStyle { bsSizeable, bsSingle };
 
 using TBorderIcons = std::uint8_t;
@@ -37,6 +39,8 @@ class TForm : public TWinControl {
     int Top() const override;
     int Width() const override;
     int Height() const override;
+    void SetLeft(int Value) override;
+    void SetTop(int Value) override;
     // Shows or hides the window.
     void SetVisible(bool Value) override;
     // Makes the window the active one.
@@ -78,6 +82,11 @@ class TForm : public TWinControl {
     // Qt's focus chain is one list per window.
     void UpdateWindowTabOrder() override;
     void UpdateMinimumSize();
+    // Moves the window to the coordinates given, now or, for one given alone, once the window
+    // system has placed the window.
+    void MoveWindow(std::optional<int> ALeft, std::optional<int> ATop);
+    // The window has been shown or moved: it may be the window system's placement.
+    void CheckSystemPlacement();
     void ApplyWindowFlags();
     void FocusFirstControl();
     // Destroys the form once the current event is over (caFree).
@@ -88,4 +97,8 @@ class TForm : public TWinControl {
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     bool FDestroyHandled = false;
+    // Coordinates given before the window could take them.
+    std::optional<int> FPendingLeft;
+    std::optional<int> FPendingTop;
+    bool FSystemPlaced = false;
 };

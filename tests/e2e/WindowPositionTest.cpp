@@ -74,6 +74,28 @@ TEST_F(WindowPositionTest, StoreThatCannotBeWrittenIsReportedAtStartAndAtQuit) {
     EXPECT_EQ(Program->WaitForExit(), 0);
 }
 
+// A coordinate the program cannot use is left to the window system: a bad Left keeps the
+// window where the window system places it, and a good Left beside a bad Top moves it only
+// sideways from there.
+TEST_F(WindowPositionTest, AnUnusableCoordinateStaysWhereTheWindowSystemPlacesTheWindow) {
+    std::filesystem::create_directories(SettingsFile().parent_path());
+    std::ofstream(SettingsFile()) << "[General]\nLeft=abc\nTop=40\n";
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(DismissMessageBox(*Program));
+    ASSERT_TRUE(Program->WaitForMainWindow());
+    const ScreenRect Placed = X11::FrameRect(Program->MainWindow());
+    EXPECT_NE(Placed.Top, 40);
+    ASSERT_TRUE(Program->ChooseFromTrayMenu(TrayMenu::Quit));
+    ASSERT_EQ(Program->WaitForExit(), 0);
+
+    std::ofstream(SettingsFile()) << "[General]\nLeft=300\nTop=abc\n";
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(DismissMessageBox(*Program));
+    ASSERT_TRUE(Program->WaitForMainWindow());
+    EXPECT_TRUE(FrameAt(Program->MainWindow(), 300, Placed.Top))
+        << "frame top " << X11::FrameRect(Program->MainWindow()).Top << ", placed " << Placed.Top;
+}
+
 class EndingSignalTest : public TesvarTest, public testing::WithParamInterface<int> {};
 
 TEST_P(EndingSignalTest, EndsTheProgramAsQuitDoesAndKeepsThePosition) {

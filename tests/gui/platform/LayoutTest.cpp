@@ -111,6 +111,29 @@ TEST_F(LayoutTest, TheWholeWindowCannotGetSmallerThanItsMinimum) {
     EXPECT_EQ(BoundsOf(Form.get()), (Bounds{5, 6, 700, 400}));
 }
 
+// Qt shows a hidden window where the program moved it or lets the window system place it, both
+// coordinates at once: one coordinate given alone waits for the window system's placement, so
+// the other stays the window system's; given both, the window moves at once.
+TEST_F(LayoutTest, ACoordinateGivenAloneLeavesTheOtherToTheWindowSystem) {
+    TForm LeftOnly(nullptr);
+    LeftOnly.SetLeft(12);
+    TForm TopOnly(nullptr);
+    TopOnly.SetTop(34);
+    for (TForm* Window : {&LeftOnly, &TopOnly})
+        EXPECT_FALSE(Window->Widget()->testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(LeftOnly.Left(), 12);
+    EXPECT_EQ(TopOnly.Top(), 34);
+    LeftOnly.Show();
+    TopOnly.Show();
+    EXPECT_EQ(LeftOnly.Widget()->x(), 12);
+    EXPECT_EQ(TopOnly.Widget()->y(), 34);
+
+    Form->SetLeft(12);
+    Form->SetTop(34);
+    EXPECT_TRUE(Form->Widget()->testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(Form->Widget()->pos(), QPoint(12, 34));
+}
+
 TEST_F(LayoutTest, HintsFollowTheLookupRule) {
     auto* Quiet = Make<TPanel>(Form.get(), 0, 0, 300, 40);
     Quiet->SetHint("Panel hint");
