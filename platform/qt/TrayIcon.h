@@ -2,10 +2,9 @@
 // The icon in the desktop's notification area.
 
 #include "platform/qt/Classes.h"
+#include "platform/qt/TrayIconMessage.h"
 
 class TPopupMenu;
-
-enum TTrayIconMessage { imNone, imClick, imDoubleClick, imMouseDown, imMouseUp, imRightClickUp };
 
 // With Visible set the icon shows the application's icon; when no tray is on
 // the desktop, setting Visible raises Exception "Cannot Create System Shell

@@ -1,7 +1,7 @@
 #pragma once
 // The tray icon's activations as the component's mouse messages.
 
-#include "platform/qt/TrayIcon.h"
+#include "platform/qt/TrayIconMessage.h"
 
 #include <QElapsedTimer>
 #include <QObject>
