@@ -23,7 +23,7 @@ inline void Plain(const ByteMap& map, const char* source, std::size_t length, ch
 
 #ifdef TESVAR_X86_LOOKUP
 
-#define TESVAR_TARGET_AVX2 __attribute__((target("avx2")))
+#define TESVAR_TARGET_AVX2 __attribute__((target("avx2,popcnt")))
 
 // One shuffle serves the 16 entries of a row (one high nibble), and zeroes the lanes whose
 // index has its top bit set. The index of row k is the byte less 16 k: its top bit is clear for

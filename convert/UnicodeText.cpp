@@ -1,7 +1,8 @@
 #include "convert/UnicodeText.h"
 
-#include "convert/Cp1251Characters.h"
+#include "convert/Utf8Cp1251.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -17,15 +18,11 @@ bool IsLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
 // The 1251 bytes of the run being gathered, converted and appended in the text's own encoding
 // when a character outside 1251 (or the end) closes the run.
-class Runs {
+class Utf16Runs {
   public:
-    explicit Runs(ByteConversion conversion) : conversion_(conversion) {}
+    explicit Utf16Runs(ByteConversion conversion) : conversion_(conversion) {}
 
     void Add(int byte) { run_.push_back(static_cast<char>(byte)); }
 
@@ -48,37 +45,12 @@ class Runs {
     std::string converted_;
 };
 
-// The character of a complete, well-formed UTF-8 sequence of two or three bytes starting at
-// `at`, with its length; none (length 0) otherwise. Longer sequences lie beyond 1251 anyway.
-struct Decoded {
-    char32_t character;
-    std::size_t length;
-};
-
-Decoded DecodeShortSequence(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
-    const unsigned char lead = byte(0);
-    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() && IsContinuation(byte(1))) {
-        return {static_cast<char32_t>((lead & 0x1F) << 6 | (byte(1) & 0x3F)), 2};
-    }
-    if (lead >= 0xE0 && lead <= 0xEF && at + 2 < text.size() && IsContinuation(byte(1)) &&
-        IsContinuation(byte(2))) {
-        const char32_t character = (lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-        const bool overlong = character < 0x800;
-        const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
-        if (!overlong && !surrogate) {
-            return {character, 3};
-        }
-    }
-    return {0, 0};
-}
-
 } // namespace
 
 std::u16string ConvertUtf16(std::u16string_view text, ByteConversion conversion) {
     std::u16string result;
     result.reserve(text.size());
-    Runs runs(conversion);
+    Utf16Runs runs(conversion);
     const auto append = [&](unsigned char byte) {
         result.push_back(codepage_tables::Cp1251[byte]);
     };
@@ -104,15 +76,6 @@ std::u16string ConvertUtf16(std::u16string_view text, ByteConversion conversion)
 }
 
 namespace {
-
-// Whether the eight bytes from `at` are all ASCII, read into `eight`.
-bool EightAscii(std::string_view bytes, std::size_t at, std::uint64_t& eight) {
-    if (at + 8 > bytes.size()) {
-        return false;
-    }
-    std::memcpy(&eight, bytes.data() + at, 8);
-    return (eight & 0x8080808080808080u) == 0;
-}
 
 // The runs of a UTF-8 text, gathered as 1251 bytes in a buffer of fixed size and written out as
 // UTF-8 a buffer at a time; the bytes passed through are appended a span at a time.
@@ -158,21 +121,8 @@ class Utf8Runs {
     // Through a buffer of its own, so that the result grows by whole spans.
     void AppendAsUtf8(std::string_view bytes) {
         utf8_.resize(3 * bytes.size() + 1);
-        char* out = utf8_.data();
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            std::uint64_t eight;
-            if (EightAscii(bytes, i, eight)) {
-                std::memcpy(out, &eight, 8);
-                out += 8;
-                i += 8;
-                continue;
-            }
-            const Utf8Character& character = Cp1251Utf8[static_cast<unsigned char>(bytes[i++])];
-            std::memcpy(out, character.text.data(), character.text.size());
-            out += character.length;
-        }
-        result_.append(utf8_.data(), static_cast<std::size_t>(out - utf8_.data()));
+        const char* end = utf8_cp1251::EncodePlain(bytes, utf8_.data());
+        result_.append(utf8_.data(), static_cast<std::size_t>(end - utf8_.data()));
     }
 
     ByteConversion conversion_;
@@ -182,34 +132,6 @@ class Utf8Runs {
     std::string converted_;
     std::string utf8_;
 };
-
-} // namespace
-
-namespace {
-
-// The character at `at`: its 1251 byte (NoByte when 1251 lacks it or the bytes are not UTF-8)
-// and how many bytes it takes. Bytes that are not UTF-8 are taken one at a time: a continuation
-// byte never starts a character, so a longer sequence 1251 lacks passes through whole.
-struct Step {
-    int byte;
-    std::size_t length;
-};
-
-inline Step NextCharacter(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        return {lead, 1};
-    }
-    // Cyrillic letters take two bytes: the common case first.
-    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() &&
-        IsContinuation(static_cast<unsigned char>(text[at + 1]))) {
-        const char32_t character = (lead & 0x1F) << 6 | (text[at + 1] & 0x3F);
-        return {Cp1251Bytes.ByteOf(character), 2};
-    }
-    const Decoded decoded = DecodeShortSequence(text, at);
-    return decoded.length != 0 ? Step{Cp1251Bytes.ByteOf(decoded.character), decoded.length}
-                               : Step{NoByte, 1};
-}
 
 } // namespace
 
@@ -231,101 +153,117 @@ void ConvertUtf8(std::string_view text, ByteConversion conversion, std::string& 
         }
         // Everything up to the next character 1251 holds goes out as it came.
         const std::size_t from = i - step.length;
-        while (i < text.size()) {
-            const Step next = NextCharacter(text, i);
-            if (next.byte != NoByte) {
-                break;
-            }
-            i += next.length;
-        }
+        i += LackedLength(text.substr(i));
         runs.PassThrough(text.substr(from, i - from));
     }
     runs.Close();
 }
 
 Utf8Conversion::Utf8Conversion(ByteConversion conversion) : conversion_(conversion) {
-    std::array<Unit, 256> ofByte{};
     std::string converted;
-    for (unsigned byte = 0; byte < ofByte.size(); ++byte) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
         const char single = static_cast<char>(byte);
         converted.clear();
         conversion(std::string_view(&single, 1), converted);
-        Unit& unit = ofByte[byte];
-        std::size_t length = 0;
-        bool fits = true;
-        for (const char out : converted) {
-            const Utf8Character& character = Cp1251Utf8[static_cast<unsigned char>(out)];
-            fits = fits && length + character.length < unit.size();
-            if (fits) {
-                std::memcpy(unit.data() + length, character.text.data(), character.length);
-                length += character.length;
-            }
-        }
-        unit.back() = fits ? static_cast<char>(length) : SlowUnit;
+        oneForOne_ = oneForOne_ && converted.size() == 1;
     }
-    Unit slow{};
-    slow.back() = SlowUnit;
-    keepsAscii_ = true;
-    for (char32_t character = 0; character < units_.size(); ++character) {
-        const int byte = Cp1251Bytes.ByteOf(character);
-        units_[character] = byte == NoByte ? slow : ofByte[static_cast<std::size_t>(byte)];
-        if (character < 0x80) {
-            const Unit& unit = units_[character];
-            keepsAscii_ =
-                keepsAscii_ && unit.back() == 1 && unit[0] == static_cast<char>(character);
-        }
-    }
-}
-
-// Without a branch on the kind of character, which alternates with every word in mixed text.
-Utf8Conversion::LookedUp Utf8Conversion::LookUp(std::string_view text, std::size_t at) const {
-    const unsigned lead = static_cast<unsigned char>(text[at]);
-    const unsigned next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
-    const unsigned ascii = lead < 0x80;
-    const unsigned twoBytes = (lead - 0xC2 <= 0xDF - 0xC2) & IsContinuation(next);
-    const unsigned asciiMask = 0u - ascii;
-    const Unit& unit =
-        units_[(lead & asciiMask) | (((lead & 0x1F) << 6 | (next & 0x3F)) & ~asciiMask)];
-    if (((ascii | twoBytes) == 0) | (unit.back() == SlowUnit)) {
-        return {nullptr, 0};
-    }
-    return {&unit, 2 - std::size_t{ascii}};
 }
 
 void Utf8Conversion::Convert(std::string_view text, std::string& result) const {
-    result.reserve(result.size() + text.size());
-    // Each step writes eight bytes at most; the result grows a buffer at a time.
-    char buffer[16384];
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char* out = buffer;
-        while (i < text.size() && out + 8 <= std::end(buffer)) {
-            std::uint64_t eight;
-            if (keepsAscii_ && EightAscii(text, i, eight)) {
-                std::memcpy(out, &eight, 8);
-                out += 8;
-                i += 8;
-                continue;
-            }
-            const LookedUp character = LookUp(text, i);
-            if (character.unit == nullptr) {
-                break;
-            }
-            std::memcpy(out, character.unit->data(), 8);
-            out += character.unit->back();
-            i += character.length;
-        }
-        result.append(buffer, static_cast<std::size_t>(out - buffer));
-        // Up to the next character looked up, which never starts inside a longer sequence:
-        // ConvertUtf8 sees whole characters.
-        const std::size_t from = i;
-        while (i < text.size() && LookUp(text, i).unit == nullptr) {
-            ++i;
-        }
-        if (i > from) {
-            ConvertUtf8(text.substr(from, i - from), conversion_, result);
+    Convert(text, result, FastestPath());
+}
+
+namespace {
+
+// UTF-8 written into a buffer of its own and appended to the result a buffer at a time.
+class Utf8Output {
+  public:
+    explicit Utf8Output(std::string& result) : result_(result) {}
+
+    void Encode(std::string_view bytes, utf8_cp1251::Encoder encode) {
+        while (!bytes.empty()) {
+            const std::size_t count = std::min(bytes.size(), EncodedPiece);
+            MakeRoom(3 * count + utf8_cp1251::EncoderSlack);
+            end_ = encode(bytes.substr(0, count), end_);
+            bytes.remove_prefix(count);
         }
     }
+
+    void PassThrough(std::string_view bytes) {
+        if (bytes.size() > EncodedPiece) {
+            Flush();
+            result_.append(bytes);
+            return;
+        }
+        MakeRoom(bytes.size());
+        std::memcpy(end_, bytes.data(), bytes.size());
+        end_ += bytes.size();
+    }
+
+    void Flush() {
+        result_.append(buffer_, static_cast<std::size_t>(end_ - buffer_));
+        end_ = buffer_;
+    }
+
+  private:
+    static constexpr std::size_t EncodedPiece = 4096;
+
+    void MakeRoom(std::size_t size) {
+        if (static_cast<std::size_t>(std::end(buffer_) - end_) < size) {
+            Flush();
+        }
+    }
+
+    std::string& result_;
+    char buffer_[4 * EncodedPiece];
+    char* end_ = buffer_;
+};
+
+constexpr std::size_t GatheredSize = 4096;
+constexpr std::size_t MaxPassages = 256;
+
+} // namespace
+
+void Utf8Conversion::Convert(std::string_view text, std::string& result, VectorPath path) const {
+    const auto [decode, encode] = utf8_cp1251::KernelsFor(path);
+    result.reserve(result.size() + text.size());
+    char gathered[GatheredSize];
+    utf8_cp1251::Passage passages[MaxPassages];
+    std::string converted;
+    Utf8Output output(result);
+    while (!text.empty()) {
+        const utf8_cp1251::Decoding decoded =
+            decode(text, gathered, GatheredSize, passages, MaxPassages);
+        text.remove_prefix(decoded.read);
+        const std::size_t length = decoded.written;
+        const std::size_t count = decoded.passages;
+        const std::string_view bytes(gathered, length);
+        // Converted at once when each byte gives one byte, else run by run; EncoderSlack bytes
+        // follow each run for the encoder's whole vectors.
+        if (oneForOne_) {
+            converted.clear();
+            conversion_(bytes, converted);
+            converted.append(utf8_cp1251::EncoderSlack, '\0');
+        }
+        std::size_t from = 0;
+        for (std::size_t k = 0; k <= count; ++k) {
+            const std::size_t to = k < count ? passages[k].at : length;
+            if (oneForOne_) {
+                output.Encode(std::string_view(converted).substr(from, to - from), encode);
+            } else if (to > from) {
+                converted.clear();
+                conversion_(bytes.substr(from, to - from), converted);
+                const std::size_t size = converted.size();
+                converted.append(utf8_cp1251::EncoderSlack, '\0');
+                output.Encode(std::string_view(converted).substr(0, size), encode);
+            }
+            if (k < count) {
+                output.PassThrough(passages[k].bytes);
+            }
+            from = to;
+        }
+    }
+    output.Flush();
 }
 
 std::size_t IncompleteUtf8Tail(std::string_view text) {

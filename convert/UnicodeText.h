@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "convert/VectorPath.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,34 +24,21 @@ std::u16string ConvertUtf16(std::u16string_view text, ByteConversion conversion)
 // and so does an overlong or otherwise invalid sequence, byte by byte. Character by character.
 void ConvertUtf8(std::string_view text, ByteConversion conversion, std::string& result);
 
-// ConvertUtf8 with the same result, faster, for a conversion applied to much text: every ASCII
-// character and every two-byte character 1251 holds (all of Cyrillic) is looked up straight to
-// its converted UTF-8 bytes, prepared once from the conversion of each 1251 byte. Anything else
-// converts character by character, which gives the same bytes, the conversions having no context.
+// ConvertUtf8 with the same result, faster, for a conversion applied to much text: the text is
+// decoded to 1251 bytes a few thousand at a time, converted, and encoded back, on vector
+// instructions where the processor has them; what passes through is put back between the runs.
 class Utf8Conversion {
   public:
     explicit Utf8Conversion(ByteConversion conversion);
 
+    // On the fastest instructions the processor has.
     void Convert(std::string_view text, std::string& result) const;
+    void Convert(std::string_view text, std::string& result, VectorPath path) const;
 
   private:
-    // Up to seven converted UTF-8 bytes and, last, their count; SlowUnit for a character left to
-    // ConvertUtf8.
-    using Unit = std::array<char, 8>;
-    static constexpr char SlowUnit = -1;
-
-    // The unit of the character at `at` and its length in bytes, or none.
-    struct LookedUp {
-        const Unit* unit;
-        std::size_t length;
-    };
-    LookedUp LookUp(std::string_view text, std::size_t at) const;
-
     ByteConversion conversion_;
-    // By code point: ASCII, and the payload of a two-byte sequence.
-    std::array<Unit, 0x800> units_;
-    // Whether ASCII gives itself, so runs of it are copied eight bytes at a time.
-    bool keepsAscii_;
+    // Whether every byte gives one byte: then all the runs gathered convert in one call.
+    bool oneForOne_ = true;
 };
 
 // How many bytes at the end of `text` begin a UTF-8 sequence that the bytes following them

@@ -1,3 +1,4 @@
+#include "convert/UnicodeText.h"
 #include "reference/ReferenceScan.h"
 
 #include <cstddef>
@@ -7,9 +8,35 @@
 #include <string_view>
 #include <vector>
 
+namespace {
+
+// Each conversion applied to UTF-8 in blocks, prepared once.
+std::vector<convert::Utf8Conversion> PrepareUtf8Conversions() {
+    std::vector<convert::Utf8Conversion> prepared;
+    for (const auto& conversion : reference::AllConversions) {
+        prepared.emplace_back(conversion.fast);
+    }
+    return prepared;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     static const std::vector<convert::VectorPath> paths = convert::PathsThisProcessorRuns();
+    // The bytes as UTF-8: each path in blocks against the character-by-character scan.
+    static const std::vector<convert::Utf8Conversion> utf8 = PrepareUtf8Conversions();
+    for (std::size_t k = 0; k < utf8.size(); ++k) {
+        std::string expected = "prefix";
+        convert::ConvertUtf8(text, reference::AllConversions[k].fast, expected);
+        for (const convert::VectorPath path : paths) {
+            std::string result = "prefix";
+            utf8[k].Convert(text, result, path);
+            if (result != expected) {
+                std::abort();
+            }
+        }
+    }
     for (const auto& conversion : reference::AllConversions) {
         const std::string expected = "prefix" + conversion.plain(text);
         std::string result = "prefix";

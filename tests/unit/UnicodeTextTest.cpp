@@ -47,11 +47,23 @@ std::string ConvertedUtf8(std::string_view text, ByteConversion conversion) {
     return result;
 }
 
-// Through the prepared look-ups, as the filter converts.
+// In blocks, as the filter converts.
 std::string PreparedUtf8(std::string_view text, ByteConversion conversion) {
     std::string result;
     convert::Utf8Conversion(conversion).Convert(text, result);
     return result;
+}
+
+// In blocks on each path the processor runs, against the character-by-character way.
+void ExpectEveryPathAgrees(std::string_view text, ByteConversion conversion) {
+    const std::string expected = ConvertedUtf8(text, conversion);
+    const convert::Utf8Conversion prepared(conversion);
+    for (const convert::VectorPath path : convert::PathsThisProcessorRuns()) {
+        std::string result = "prefix";
+        prepared.Convert(text, result, path);
+        ASSERT_TRUE(result == "prefix" + expected)
+            << convert::NameOf(path) << ", text of " << text.size();
+    }
 }
 
 struct TextCase {
@@ -181,8 +193,8 @@ TEST(UnicodeText, PiecesConvertAsTheWhole) {
     }
 }
 
-// The prepared look-ups give exactly the bytes of the character-by-character way, for every
-// conversion.
+// Converting in blocks gives exactly the bytes of the character-by-character way, for every
+// conversion on every path.
 class PreparedUtf8AgreesWithCharacterByCharacter : public testing::TestWithParam<ByteConversion> {};
 
 // Every single byte and every two-byte sequence, well-formed or not, between an ASCII letter and
@@ -199,16 +211,31 @@ TEST_P(PreparedUtf8AgreesWithCharacterByCharacter, OnEveryShortSequence) {
     }
     text +=
         "\xC0\x80\xE0\x80\x80\xED\xA0\x80\xE2\x80\x94\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x90\x80\x80";
-    EXPECT_TRUE(PreparedUtf8(text, GetParam()) == ConvertedUtf8(text, GetParam()));
+    ExpectEveryPathAgrees(text, GetParam());
 }
 
-// Random mixes long enough to fill the look-up buffer many times, cut at every length near
+// Random mixes long enough to fill the gathering buffer many times, cut at every length near
 // their ends, so that each kind of character meets each other kind and the text's end.
 TEST_P(PreparedUtf8AgreesWithCharacterByCharacter, OnRandomMixedTexts) {
-    const std::string pieces[] = {
-        "ghbdtn ",    Utf8(u"мир"),   Utf8(u"ЁЖИК ёж"), Utf8(u"😀"),  Utf8(u"Қ"), Utf8(u"é"),
-        "0123456789", "\r\n",         Utf8(u"«—€»"),    Utf8(u"中"), "\xD0",     "\x80",
-        "\xE2\x80",   "\xF0\x9F\x98", "\xC1\xA7",       "\xFF",      Utf8(u" ")};
+    const std::string pieces[] = {"ghbdtn ",
+                                  Utf8(u"мир"),
+                                  Utf8(u"ЁЖИК ёж"),
+                                  Utf8(u"😀"),
+                                  Utf8(u"Қ"),
+                                  Utf8(u"é"),
+                                  "0123456789",
+                                  "\r\n",
+                                  Utf8(u"«—€»"),
+                                  Utf8(u"中"),
+                                  "\xD0",
+                                  "\x80",
+                                  "\xE2\x80",
+                                  "\xF0\x9F\x98",
+                                  "\xC1\xA7",
+                                  "\xFF",
+                                  Utf8(u" "),
+                                  Utf8(u"Ђђ ЎўЏџ Її Ѐѝ"),
+                                  Utf8(u"съешь же ещё этих мягких французских булок")};
     std::mt19937 random(5);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
     for (int round = 0; round < 4; ++round) {
@@ -216,14 +243,11 @@ TEST_P(PreparedUtf8AgreesWithCharacterByCharacter, OnRandomMixedTexts) {
         while (text.size() < 70000) {
             text += pieces[pick(random)];
         }
-        EXPECT_TRUE(PreparedUtf8(text, GetParam()) == ConvertedUtf8(text, GetParam()));
+        ExpectEveryPathAgrees(text, GetParam());
         for (std::size_t cut = 0; cut < 12; ++cut) {
-            const std::string_view head = std::string_view(text).substr(0, cut);
-            const std::string_view tail = std::string_view(text).substr(text.size() - cut);
-            EXPECT_EQ(PreparedUtf8(head, GetParam()), ConvertedUtf8(head, GetParam()));
-            EXPECT_EQ(PreparedUtf8(tail, GetParam()), ConvertedUtf8(tail, GetParam()));
-            const std::string_view most = std::string_view(text).substr(0, text.size() - cut);
-            EXPECT_TRUE(PreparedUtf8(most, GetParam()) == ConvertedUtf8(most, GetParam()));
+            ExpectEveryPathAgrees(std::string_view(text).substr(0, cut), GetParam());
+            ExpectEveryPathAgrees(std::string_view(text).substr(text.size() - cut), GetParam());
+            ExpectEveryPathAgrees(std::string_view(text).substr(0, text.size() - cut), GetParam());
         }
     }
 }

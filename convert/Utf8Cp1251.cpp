@@ -1,0 +1,315 @@
+#include "convert/Utf8Cp1251.h"
+
+#include "convert/ByteLookup.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace convert {
+namespace utf8_cp1251 {
+namespace {
+
+// What a block of bytes gave: a block reads Width bytes at most, peeks at one more, and reads
+// nothing when its first character is one it cannot do alone. A two-byte character across its
+// end is written with the block, and the next block starts with its second byte.
+struct BlockDecoding {
+    std::size_t read;
+    std::size_t written;
+    bool straddles;
+};
+
+template <typename Block>
+[[gnu::always_inline]] inline Decoding DecodeBlocks(std::string_view text, char* bytes,
+                                                    std::size_t room, Passage* passages,
+                                                    std::size_t passageRoom) {
+    std::size_t read = 0;
+    std::size_t written = 0;
+    std::size_t noted = 0;
+    bool straddled = false;
+    while (read < text.size() && written < room && noted < passageRoom) {
+        if (read + Block::Width < text.size() && written + Block::Width <= room) {
+            const BlockDecoding block = Block::Run(text.data() + read, bytes + written, straddled);
+            if (block.read != 0) {
+                read += block.read;
+                written += block.written;
+                straddled = block.straddles;
+                continue;
+            }
+        }
+        if (straddled) {
+            ++read;
+            straddled = false;
+            continue;
+        }
+        const Step step = NextCharacter(text, read);
+        if (step.byte != NoByte) {
+            bytes[written++] = static_cast<char>(step.byte);
+            read += step.length;
+            continue;
+        }
+        const std::size_t lacked = LackedLength(text.substr(read));
+        passages[noted++] = {written, text.substr(read, lacked)};
+        read += lacked;
+    }
+    return {read + (straddled ? 1 : 0), written, noted};
+}
+
+// Eight ASCII bytes at once.
+struct PlainBlock {
+    static constexpr std::size_t Width = 8;
+
+    static BlockDecoding Run(const char* text, char* bytes, bool) {
+        std::uint64_t eight;
+        if (!EightAscii(std::string_view(text, 8), 0, eight)) {
+            return {0, 0, false};
+        }
+        std::memcpy(bytes, &eight, 8);
+        return {8, 8, false};
+    }
+};
+
+} // namespace
+
+Decoding DecodePlain(std::string_view text, char* bytes, std::size_t room, Passage* passages,
+                     std::size_t passageRoom) {
+    return DecodeBlocks<PlainBlock>(text, bytes, room, passages, passageRoom);
+}
+
+char* EncodePlain(std::string_view bytes, char* utf8) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::uint64_t eight;
+        if (EightAscii(bytes, i, eight)) {
+            std::memcpy(utf8, &eight, 8);
+            utf8 += 8;
+            i += 8;
+            continue;
+        }
+        const Utf8Character& character = Cp1251Utf8[static_cast<unsigned char>(bytes[i++])];
+        std::memcpy(utf8, character.text.data(), character.text.size());
+        utf8 += character.length;
+    }
+    return utf8;
+}
+
+#ifdef TESVAR_X86_LOOKUP
+
+namespace {
+
+// The vector loops compute the bytes of the Russian letters, and look up only the few other
+// two-byte characters of block U+0400: 1251 keeps А…я in order from 0xC0 on.
+constexpr bool LettersInOrder() {
+    for (unsigned k = 0; k < 64; ++k) {
+        if (codepage_tables::Cp1251[0xC0 + k] != 0x410 + k) {
+            return false;
+        }
+    }
+    return codepage_tables::Cp1251[0xA8] == 0x401 && codepage_tables::Cp1251[0xB8] == 0x451;
+}
+static_assert(LettersInOrder());
+
+// The 1251 bytes of U+0400 + 16 row + k, zero where 1251 lacks the character.
+constexpr std::array<char, 16> RowOfBlock0400(unsigned row) {
+    std::array<char, 16> bytes{};
+    for (unsigned k = 0; k < 16; ++k) {
+        const int byte = Cp1251Bytes.ByteOf(0x400 + 16 * row + k);
+        bytes[k] = static_cast<char>(byte == NoByte ? 0 : byte);
+    }
+    return bytes;
+}
+constexpr std::array<char, 16> Row0400 = RowOfBlock0400(0);
+constexpr std::array<char, 16> Row0450 = RowOfBlock0400(5);
+
+// For each set of positions among eight bytes, their indexes in order: the shuffle that packs
+// the bytes kept. The rest are 0x80, which the shuffle turns to zero.
+constexpr std::array<std::uint64_t, 256> MakePackIndexes() {
+    std::array<std::uint64_t, 256> indexes{};
+    for (unsigned kept = 0; kept < 256; ++kept) {
+        std::uint64_t order = 0x8080808080808080u;
+        unsigned count = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            if (kept >> j & 1) {
+                order = (order & ~(0xFFull << 8 * count)) | std::uint64_t{j} << 8 * count;
+                ++count;
+            }
+        }
+        indexes[kept] = order;
+    }
+    return indexes;
+}
+constexpr std::array<std::uint64_t, 256> PackIndexes = MakePackIndexes();
+
+// For each set of two-byte characters among eight, the shuffle that spreads their first bytes
+// (indexes 0…7) and second bytes (8…15) into UTF-8 order.
+constexpr std::array<std::array<char, 16>, 256> MakeSpreadIndexes() {
+    std::array<std::array<char, 16>, 256> indexes{};
+    for (unsigned twoBytes = 0; twoBytes < 256; ++twoBytes) {
+        std::array<char, 16>& order = indexes[twoBytes];
+        order.fill(static_cast<char>(0x80));
+        unsigned at = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            order[at++] = static_cast<char>(j);
+            if (twoBytes >> j & 1) {
+                order[at++] = static_cast<char>(8 + j);
+            }
+        }
+    }
+    return indexes;
+}
+constexpr std::array<std::array<char, 16>, 256> SpreadIndexes = MakeSpreadIndexes();
+
+TESVAR_TARGET_AVX2 inline __m256i Set(int byte) {
+    return _mm256_set1_epi8(static_cast<char>(byte));
+}
+
+TESVAR_TARGET_AVX2 inline std::uint32_t Positions(__m256i bytes) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
+}
+
+// Writes the bytes at the positions kept one after another and returns their count; writes 32
+// bytes at most.
+TESVAR_TARGET_AVX2 inline std::size_t Pack(__m256i bytes, std::uint32_t kept, char* out) {
+    const __m128i halves[2] = {_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1)};
+    std::size_t written = 0;
+    for (unsigned half = 0; half < 2; ++half) {
+        const unsigned low = kept >> 16 * half & 0xFF;
+        const unsigned high = kept >> (16 * half + 8) & 0xFF;
+        const __m128i order =
+            _mm_set_epi64x(static_cast<long long>(PackIndexes[high] + 0x0808080808080808u),
+                           static_cast<long long>(PackIndexes[low]));
+        const __m128i packed = _mm_shuffle_epi8(halves[half], order);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + written), packed);
+        written += static_cast<std::size_t>(std::popcount(low));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + written),
+                         _mm_unpackhi_epi64(packed, packed));
+        written += static_cast<std::size_t>(std::popcount(high));
+    }
+    return written;
+}
+
+// The 1251 byte of U+0400 + index (index < 128), zero where 1251 lacks the character: А…я by
+// arithmetic, the rest of U+0400…U+045F by a shuffle, nothing from U+0460 on.
+TESVAR_TARGET_AVX2 inline __m256i CyrillicBytes(__m256i index) {
+    const __m256i row0400 = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row0400.data())));
+    const __m256i row0450 = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row0450.data())));
+    // Indexes from 16 on saturate to 0x80 and more, which the shuffle turns to zero.
+    const __m256i first = _mm256_shuffle_epi8(row0400, _mm256_adds_epu8(index, Set(0x70)));
+    const __m256i fromRow0450 = _mm256_sub_epi8(index, Set(0x50));
+    const __m256i last = _mm256_shuffle_epi8(row0450, _mm256_adds_epu8(fromRow0450, Set(0x70)));
+    const __m256i fromLetterA = _mm256_sub_epi8(index, Set(0x10));
+    const __m256i isLetter =
+        _mm256_cmpeq_epi8(_mm256_min_epu8(fromLetterA, Set(0x3F)), fromLetterA);
+    const __m256i letters = _mm256_and_si256(isLetter, _mm256_add_epi8(fromLetterA, Set(0xC0)));
+    return _mm256_or_si256(_mm256_or_si256(first, last), letters);
+}
+
+// ASCII and the characters of block U+0400 that 1251 holds (two bytes, lead 0xD0 or 0xD1), up to
+// the first other byte. Each lead is read beside the byte after it, so a full block always reads
+// 32 bytes and the next one starts at once, whatever the text.
+struct Avx2Block {
+    static constexpr std::size_t Width = 32;
+
+    TESVAR_TARGET_AVX2 static BlockDecoding Run(const char* text, char* bytes, bool straddled) {
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+        const std::uint32_t ascii = ~Positions(in);
+        if (ascii == ~0u) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), in);
+            return {32, 32, false};
+        }
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 1));
+        const __m256i leads = _mm256_cmpeq_epi8(_mm256_and_si256(in, Set(0xFE)), Set(0xD0));
+        const std::uint32_t beforeContinuation = Positions(_mm256_cmpgt_epi8(Set(-64), next));
+        const __m256i index =
+            _mm256_or_si256(_mm256_and_si256(next, Set(0x3F)),
+                            _mm256_and_si256(_mm256_slli_epi16(in, 6), Set(0x40)));
+        const __m256i cyrillic = CyrillicBytes(index);
+        const std::uint32_t held = ~Positions(_mm256_cmpeq_epi8(cyrillic, _mm256_setzero_si256()));
+        // The characters taken: their leads, and the second bytes after them.
+        const std::uint32_t starts = Positions(leads) & beforeContinuation & held;
+        const std::uint32_t taken = ascii | starts | starts << 1 | (straddled ? 1u : 0u);
+        const std::size_t read =
+            taken == ~0u ? 32 : static_cast<std::size_t>(std::countr_one(taken));
+        const std::uint32_t kept = (ascii | starts) & (read == 32 ? ~0u : (1u << read) - 1);
+        const __m256i characters = _mm256_blendv_epi8(in, cyrillic, leads);
+        return {read, Pack(characters, kept, bytes), read == 32 && starts >> 31 != 0};
+    }
+};
+
+TESVAR_TARGET_AVX2 Decoding DecodeAvx2(std::string_view text, char* bytes, std::size_t room,
+                                       Passage* passages, std::size_t passageRoom) {
+    return DecodeBlocks<Avx2Block>(text, bytes, room, passages, passageRoom);
+}
+
+// Up to 32 bytes of `bytes`, loaded in `in` with whatever follows them: ASCII as it is, the
+// Russian letters computed, and each eight bytes holding any other character by the table.
+[[gnu::always_inline]] TESVAR_TARGET_AVX2 inline char* Encode32(__m256i in, std::string_view bytes,
+                                                                char* utf8) {
+    const std::uint32_t real = bytes.size() == 32 ? ~0u : (1u << bytes.size()) - 1;
+    const std::uint32_t twoBytes = Positions(in) & real;
+    if (twoBytes == 0) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(utf8), in);
+        return utf8 + bytes.size();
+    }
+    const __m256i capitalYo = _mm256_cmpeq_epi8(in, Set(0xA8));
+    const __m256i smallYo = _mm256_cmpeq_epi8(in, Set(0xB8));
+    // 0xD0 for А…п and Ё, 0xD1 for р…я and ё; ASCII as it is.
+    const __m256i lead =
+        _mm256_sub_epi8(Set(0xD0), _mm256_or_si256(_mm256_cmpgt_epi8(in, Set(-17)), smallYo));
+    const __m256i first = _mm256_blendv_epi8(lead, in, _mm256_cmpgt_epi8(in, Set(-1)));
+    __m256i second =
+        _mm256_or_si256(_mm256_and_si256(_mm256_add_epi8(in, Set(0x10)), Set(0x3F)), Set(0x80));
+    second = _mm256_blendv_epi8(second, Set(0x81), capitalYo);
+    second = _mm256_blendv_epi8(second, Set(0x91), smallYo);
+    const std::uint32_t others =
+        real & Positions(_mm256_andnot_si256(_mm256_or_si256(capitalYo, smallYo),
+                                             _mm256_cmpgt_epi8(Set(-64), in)));
+    const __m128i firsts[2] = {_mm256_castsi256_si128(first), _mm256_extracti128_si256(first, 1)};
+    const __m128i seconds[2] = {_mm256_castsi256_si128(second),
+                                _mm256_extracti128_si256(second, 1)};
+    for (std::size_t eight = 0; 8 * eight < bytes.size(); ++eight) {
+        if ((others >> 8 * eight & 0xFF) != 0) {
+            utf8 = EncodePlain(bytes.substr(8 * eight, 8), utf8);
+            continue;
+        }
+        const std::size_t half = eight / 2;
+        const __m128i pair = eight % 2 == 0 ? _mm_unpacklo_epi64(firsts[half], seconds[half])
+                                            : _mm_unpackhi_epi64(firsts[half], seconds[half]);
+        // Bytes past the end count as ASCII, and only the slack receives them.
+        const unsigned spread = twoBytes >> 8 * eight & 0xFF;
+        const __m128i order =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(SpreadIndexes[spread].data()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(utf8), _mm_shuffle_epi8(pair, order));
+        utf8 += std::min<std::size_t>(8, bytes.size() - 8 * eight) + std::popcount(spread);
+    }
+    return utf8;
+}
+
+TESVAR_TARGET_AVX2 char* EncodeAvx2(std::string_view bytes, char* utf8) {
+    for (std::size_t i = 0; i < bytes.size(); i += 32) {
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes.data() + i));
+        utf8 = Encode32(in, bytes.substr(i, 32), utf8);
+    }
+    return utf8;
+}
+
+} // namespace
+
+#endif
+
+// The vector loops need AVX2 only; processors with AVX-512 run them too.
+Kernels KernelsFor([[maybe_unused]] VectorPath path) {
+#ifdef TESVAR_X86_LOOKUP
+    if (path != VectorPath::Plain) {
+        return {DecodeAvx2, EncodeAvx2};
+    }
+#endif
+    return {DecodePlain, EncodePlain};
+}
+
+} // namespace utf8_cp1251
+} // namespace convert
