@@ -249,8 +249,9 @@ TEST_F(FileDialogsTest, UnderARussianLocaleEveryTextIsRussian) {
                                      "указанного имени каталога."))
         << BoxTexts[0].toStdString();
     EXPECT_EQ(BoxTexts[1], "new.txt не существует.\nСоздать его?");
-    if (Frozen)
+    if (Frozen) {
         EXPECT_EQ(BoxTexts[2], "fixed.txt защищён от записи.\nВыберите другое имя файла.");
+    }
 }
 
 TEST_F(FileDialogsTest, TheSeamAnswersInsteadOfTheDialog) {
