@@ -29,6 +29,12 @@ eventually() {
 server_of() { awk '{ print $1 }' "$1/xvfb.pid"; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
+# A wrong call prints the usage from the header comment, and none of the code after it.
+usage=$("$script" --bogus 2>&1)
+check "the usage names both commands" eval 'grep -q "virtual-desktop.sh start" <<<"$usage" &&
+    grep -q "virtual-desktop.sh stop" <<<"$usage"'
+check "the usage ends with the comment" eval '! grep -q "set -euo pipefail" <<<"$usage"'
+
 # A link planted where the state would go is refused, and the folder it names stays empty.
 mkdir "$scratch/victim"
 ln -s "$scratch/victim" "$scratch/dlink"
