@@ -51,29 +51,20 @@ void TSpeedButton::SetGroupIndex(int Value) {
 void TSpeedButton::SetDown(bool Value) {
     if (FGroupIndex == 0)
         Value = false;
-    // Only a click or another button of the group raises the button that is
-    // down, unless all may be up.
-    if (Value != FDown && (Value || FAllowAllUp)) {
-        FDown = Value;
-        if (Value) {
-            for (TSpeedButton* Sibling : GroupSiblings()) {
-                Sibling->FDown = false;
-                Sibling->ShowDown();
-            }
+    // Only another button of the group raises the button that is down.
+    if (Value && !FDown) {
+        FDown = true;
+        for (TSpeedButton* Sibling : GroupSiblings()) {
+            Sibling->FDown = false;
+            Sibling->ShowDown();
         }
     }
     ShowDown();
 }
 
-void TSpeedButton::SetAllowAllUp(bool Value) {
-    FAllowAllUp = Value;
-    for (TSpeedButton* Sibling : GroupSiblings())
-        Sibling->FAllowAllUp = Value;
-}
-
 void TSpeedButton::Click() {
     if (FGroupIndex != 0)
-        SetDown(!FDown || !FAllowAllUp);
+        SetDown(true);
     // A user's click has toggled Qt's state already: show the group's.
     ShowDown();
     if (OnClick)

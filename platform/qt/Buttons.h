@@ -6,8 +6,8 @@
 // Never takes the focus. Buttons of one parent with the same non-zero
 // GroupIndex form a group: a click puts the button down, raises the others
 // and then runs OnClick (also when it was down already); setting Down from
-// the program raises the others and runs nothing. Without AllowAllUp one
-// button of a group stays down.
+// the program raises the others and runs nothing. One button of a group
+// stays down.
 class TSpeedButton : public TControl {
   public:
     explicit TSpeedButton(TComponent* AOwner);
@@ -16,12 +16,9 @@ class TSpeedButton : public TControl {
     // A picture from the program's resources, e.g. ":/toolbar/cut.png".
     void SetGlyph(const AnsiString& ResourceName);
 
-    int GroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(int Value);
     bool Down() const { return FDown; }
     void SetDown(bool Value);
-    bool AllowAllUp() const { return FAllowAllUp; }
-    void SetAllowAllUp(bool Value);
 
     // As the user's click.
     void Click();
@@ -35,5 +32,4 @@ class TSpeedButton : public TControl {
     bool FHasGlyph = false;
     int FGroupIndex = 0;
     bool FDown = false;
-    bool FAllowAllUp = false;
 };

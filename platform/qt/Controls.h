@@ -51,7 +51,6 @@ class TControl : public TComponent {
     void SetHint(const AnsiString& Value);
     bool ShowHint() const;
     void SetShowHint(bool Value);
-    bool ParentShowHint() const { return FParentShowHint; }
     void SetParentShowHint(bool Value);
     // The text the pointer resting on this control shows, empty when none.
     AnsiString ShownHint() const;

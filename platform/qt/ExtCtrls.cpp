@@ -11,16 +11,13 @@ class PanelWidget : public QWidget {
     PanelWidget() { setAutoFillBackground(true); }
 
     // The border line takes a pixel off the client area on each side; the
-    // bevel is drawn inside the client area.
-    void SetLook(TBevelCut Outer, bool Border) {
-        FOuter = Outer;
+    // raised bevel is drawn inside the client area.
+    void SetBorder(bool Border) {
         FBorder = Border;
         const int Inset = Border ? 1 : 0;
         setContentsMargins(Inset, Inset, Inset, Inset);
         update();
     }
-    TBevelCut Outer() const { return FOuter; }
-    bool Border() const { return FBorder; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -31,12 +28,10 @@ class PanelWidget : public QWidget {
             Painter.drawRect(Area.adjusted(0, 0, -1, -1));
             Area.adjust(1, 1, -1, -1);
         }
-        if (FOuter != bvNone)
-            qDrawShadePanel(&Painter, Area, palette(), FOuter == bvLowered, 1);
+        qDrawShadePanel(&Painter, Area, palette(), false, 1);
     }
 
   private:
-    TBevelCut FOuter = bvRaised;
     bool FBorder = false;
 };
 
@@ -87,12 +82,8 @@ TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, new PanelWidget) {
     SetTabStop(false);
 }
 
-void TPanel::SetBevelOuter(TBevelCut Value) {
-    PanelOf(this)->SetLook(Value, PanelOf(this)->Border());
-}
-
 void TPanel::SetBorderStyle(TBorderStyle Value) {
-    PanelOf(this)->SetLook(PanelOf(this)->Outer(), Value == bsSingleBorder);
+    PanelOf(this)->SetBorder(Value == bsSingleBorder);
     // The children keep their places in the client area, which moved.
     AlignControls();
 }

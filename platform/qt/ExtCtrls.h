@@ -9,7 +9,6 @@ enum TBorderStyle { bsNone, bsSingleBorder };
 class TPanel : public TWinControl {
   public:
     explicit TPanel(TComponent* AOwner);
-    void SetBevelOuter(TBevelCut Value);
     void SetBorderStyle(TBorderStyle Value);
 };
 

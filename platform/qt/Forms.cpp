@@ -340,10 +340,9 @@ void TForm::Close() {
         Hide();
     } else if (Action == caHide) {
         Hide();
-    } else if (Action == caMinimize)
-        Widget()->showMinimized();
-    else
+    } else {
         Release();
+    }
 }
 
 void TForm::Release() {

@@ -14,7 +14,7 @@ constexpr TBorderIcons biMaximize = 4;
 
 enum TPosition { poDesigned, poDefaultPosOnly };
 
-enum TCloseAction { caNone = 0, caHide = 1, caFree = 2, caMinimize = 3 };
+enum TCloseAction { caNone = 0, caHide = 1, caFree = 2 };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
 // System commands a form can be sent with Perform.

@@ -12,11 +12,10 @@ constexpr HKEY HKEY_CURRENT_USER = 0x80000001;
 constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002;
 
 class TRegistry : public TObject {
-public:
+  public:
     TRegistry();
     ~TRegistry() override;
 
-    HKEY RootKey() const { return FRootKey; }
     // Closes any open key.
     void SetRootKey(HKEY Value);
     // Relative to the open key when one is open, else to the root. On success
@@ -31,7 +30,7 @@ public:
     // cannot be stored.
     void WriteString(const AnsiString& Name, const AnsiString& Value);
 
-private:
+  private:
     HKEY FRootKey = HKEY_CURRENT_USER;
     AnsiString FCurrentPath;
     bool FKeyOpen = false;

@@ -77,19 +77,6 @@ TEST_F(ButtonsTest, AClickPutsTheButtonDownRaisesTheOthersAndThenRunsOnClick) {
     EXPECT_EQ(Downs(), "-D-");
 }
 
-TEST_F(ButtonsTest, WithAllowAllUpTheDownButtonGoesUp) {
-    MakeSpeedButtons();
-    Buttons[0]->SetAllowAllUp(true);
-    EXPECT_TRUE(Buttons[2]->AllowAllUp());
-    UserClick(1);
-    UserClick(1);
-    EXPECT_EQ(Downs(), "---");
-    Buttons[2]->SetDown(true);
-    Buttons[2]->SetDown(false);
-    EXPECT_EQ(Downs(), "---");
-    EXPECT_EQ(Clicks, "11");
-}
-
 TEST_F(ButtonsTest, OtherGroupsAndUngroupedButtonsStayApart) {
     MakeSpeedButtons();
     auto* Other = Make<TSpeedButton>(Form.get(), 0, 30, 25, 25);
