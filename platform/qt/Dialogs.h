@@ -17,7 +17,7 @@ constexpr TOpenOptions ofEnableSizing = 1u << 9;
 
 // Each dialog remembers the file chosen last in it and offers it again.
 class TOpenDialog : public TComponent {
-public:
+  public:
     explicit TOpenDialog(TComponent* AOwner);
     // "Description|pattern" pairs, e.g. "Все файлы|*.*".
     void SetFilter(const AnsiString& Value);
@@ -31,14 +31,14 @@ public:
     virtual bool Execute();
     virtual bool IsSaveDialog() const { return false; }
 
-protected:
+  protected:
     AnsiString FFilter;
     TOpenOptions FOptions = 0;
     AnsiString FFileName;
 };
 
 class TSaveDialog : public TOpenDialog {
-public:
+  public:
     explicit TSaveDialog(TComponent* AOwner);
     bool IsSaveDialog() const override { return true; }
 };

@@ -33,7 +33,7 @@ constexpr TFontStyles fsUnderline = 4;
 // character height), style, colour and character set. Every change is
 // reported to the control that uses the font, which redraws with it.
 class TFont {
-public:
+  public:
     const AnsiString& Name() const { return FName; }
     int Height() const { return FHeight; }
     TFontStyles Style() const { return FStyle; }
@@ -49,7 +49,7 @@ public:
 
     std::function<void()> OnChange;
 
-private:
+  private:
     void Changed();
     AnsiString FName = "MS Sans Serif";
     int FHeight = -11;

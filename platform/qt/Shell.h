@@ -9,5 +9,5 @@ using HWND = void*;
 using HINSTANCE = void*;
 constexpr int SW_SHOW = 5;
 
-HINSTANCE ShellExecuteA(HWND Owner, const char* Operation, const char* File,
-                        const char* Parameters, const char* Directory, int ShowCmd);
+HINSTANCE ShellExecuteA(HWND Owner, const char* Operation, const char* File, const char* Parameters,
+                        const char* Directory, int ShowCmd);

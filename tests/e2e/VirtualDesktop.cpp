@@ -26,8 +26,8 @@ std::string DisplayFrom(const std::string& Output) {
 VirtualDesktop::VirtualDesktop(Tray WithTray, const std::filesystem::path& StateFolder)
     : FStateFolder(StateFolder) {
     // The desktop also goes when this process ends without running its destructors (a time-out).
-    std::vector<std::string> Args = {Script, "start", "--dir", StateFolder.string(), "--owner",
-                                     std::to_string(getpid())};
+    std::vector<std::string> Args = {
+        Script, "start", "--dir", StateFolder.string(), "--owner", std::to_string(getpid())};
     if (WithTray == Tray::Without)
         Args.push_back("--no-tray");
     CommandResult Result = RunCommand(Args);
