@@ -2,16 +2,15 @@
 // figures are wall-clock throughput, and each line gives its ratio to `cat` on the same file in
 // the same run. The files are made in /tmp at the start and removed at the end.
 #include "tests/support/CodePageText.h"
+#include "tests/support/MixedWords.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
-#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,20 +23,12 @@ constexpr std::size_t FileSize = std::size_t{1} << 30;
 
 enum class Text { Cp1251, Utf8 };
 
-// Russian and Latin words, some mistyped in the other layout, in CR LF lines; in UTF-8 with an
-// emoji now and then.
+// The mixed words in CR LF lines; in UTF-8 with an emoji now and then.
 std::string Sample(Text kind) {
-    const std::array<std::u16string, 16> words = {
-        u"Привет", u"мир",   u"ghbdtn", u"текст",       u"keyboard", u"раскладка",
-        u"Съешь",  u"щука",  u"Hello",  u"world",       u"ЁЖИК",     u"2024",
-        u"ещё,",   u"этих.", u"vbh!",   u"французских",
-    };
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
-    std::uniform_int_distribution<int> ten(0, 9);
+    MixedWords words;
     std::string sample;
     while (sample.size() < (std::size_t{1} << 20)) {
-        const std::string bytes = Utf16ToBytes(CodePage::Ansi1251, words[pick(random)]);
+        const std::string bytes = words.NextWord();
         if (kind == Text::Cp1251) {
             sample += bytes;
         } else {
@@ -51,11 +42,11 @@ std::string Sample(Text kind) {
                     sample += static_cast<char>(0x80 | (c & 0x3F));
                 }
             }
-            if (ten(random) == 0) {
+            if (words.OneInTen()) {
                 sample += "\xF0\x9F\x98\x80";
             }
         }
-        sample += ten(random) == 0 ? "\r\n" : " ";
+        sample += words.Separator();
     }
     return sample;
 }

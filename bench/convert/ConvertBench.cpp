@@ -1,35 +1,26 @@
 #include "convert/LetterConversions.h"
 #include "convert/PairConversions.h"
 #include "convert/Recodings.h"
-#include "tests/support/CodePageText.h"
+#include "tests/support/MixedWords.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstring>
-#include <random>
 #include <string>
 
 namespace {
 
 constexpr std::size_t TextSize = 64 << 20;
 
-// Russian and Latin words, some mistyped in the other layout, in CR LF lines.
+// The mixed words in CR LF lines.
 const std::string& MixedText() {
     static const std::string text = [] {
-        const std::array<std::u16string, 16> words = {
-            u"Привет", u"мир",   u"ghbdtn", u"текст",       u"keyboard", u"раскладка",
-            u"Съешь",  u"щука",  u"Hello",  u"world",       u"ЁЖИК",     u"2024",
-            u"ещё,",   u"этих.", u"vbh!",   u"французских",
-        };
-        std::mt19937 random(7);
-        std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
-        std::uniform_int_distribution<int> lineBreak(0, 9);
+        MixedWords words;
         std::string text;
         text.reserve(TextSize + 32);
         while (text.size() < TextSize) {
-            text += Utf16ToBytes(CodePage::Ansi1251, words[pick(random)]);
-            text += lineBreak(random) == 0 ? "\r\n" : " ";
+            text += words.NextWord();
+            text += words.Separator();
         }
         text.resize(TextSize);
         return text;
