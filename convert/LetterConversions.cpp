@@ -5,56 +5,56 @@
 #include "convert/ReplacementMap.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace convert {
 namespace {
 
 constexpr std::size_t ChunkSize = 4096;
 
-// Eight lengths of at most four each add up to less than 256, so one multiplication adds them
-// all into the top byte.
-static_assert(8 * MaxReplacementLength < 256);
-
-std::size_t SumOfBytes(const char* bytes, std::size_t count) {
-    std::size_t sum = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, bytes + i, 8);
-        sum += (eight * 0x0101010101010101u) >> 56;
+// Where the last replacements that make up at least WriteOverrun bytes begin: up to there the
+// loops may write straight into the result, as what they write past their end is overwritten.
+std::size_t StartOfOverrunTail(std::string_view source, const ReplacementMap& map) {
+    std::size_t start = source.size();
+    std::size_t tailLength = 0;
+    while (start > 0 && tailLength < replacement_expansion::WriteOverrun) {
+        --start;
+        tailLength += map.entries[static_cast<unsigned char>(source[start])].length;
     }
-    for (; i < count; ++i) {
-        sum += static_cast<unsigned char>(bytes[i]);
-    }
-    return sum;
-}
-
-std::size_t ReplacedLength(std::string_view source, const ReplacementMap& map, VectorPath path) {
-    std::size_t length = 0;
-    char lengths[ChunkSize];
-    while (!source.empty()) {
-        const std::size_t count = std::min(source.size(), ChunkSize);
-        LookUpBytes(map.lengths, source.data(), count, lengths, path);
-        length += SumOfBytes(lengths, count);
-        source.remove_prefix(count);
-    }
-    return length;
+    return start;
 }
 
 } // namespace
 
-// The exact length is counted first so that the result grows once.
+// The exact length is counted first so that the result grows once; the replacements are then
+// written in place, all but the last few, which go through a buffer so that nothing is written
+// past the result.
 void ReplaceBytes(std::string_view source, std::string& result, const ReplacementMap& map,
                   VectorPath path) {
-    result.reserve(result.size() + ReplacedLength(source, map, path));
-    const replacement_expansion::Kernel expand = replacement_expansion::KernelFor(path);
+    const std::size_t start = result.size();
+    result.resize(start + SumOfLookUps(map.lengths, source.data(), source.size(), path));
+    // On the heap: more than half a megabyte.
+    std::unique_ptr<const replacement_expansion::ReplacementPairs> pairs;
+    if (path != VectorPath::Avx512 &&
+        source.size() >= replacement_expansion::ReplacementPairs::WorthFrom) {
+        pairs = std::make_unique<const replacement_expansion::ReplacementPairs>(map);
+    }
+    const replacement_expansion::Kernel kernel = replacement_expansion::KernelFor(path);
+    const auto expand = [&](std::string_view part, char* destination) {
+        return pairs ? pairs->Expand(part.data(), part.size(), destination)
+                     : kernel(map, part.data(), part.size(), destination);
+    };
+    const std::size_t tailStart = StartOfOverrunTail(source, map);
+    char* end = expand(source.substr(0, tailStart), result.data() + start);
+    source.remove_prefix(tailStart);
     char buffer[ChunkSize * MaxReplacementLength];
     while (!source.empty()) {
         const std::size_t count = std::min(source.size(), ChunkSize);
-        const char* end = expand(map, source.data(), count, buffer);
-        result.append(buffer, static_cast<std::size_t>(end - buffer));
+        const std::size_t written =
+            static_cast<std::size_t>(expand(source.substr(0, count), buffer) - buffer);
+        std::memcpy(end, buffer, written);
+        end += written;
         source.remove_prefix(count);
     }
 }

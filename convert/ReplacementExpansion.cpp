@@ -11,7 +11,7 @@ namespace replacement_expansion {
 namespace {
 
 // One load per byte: the characters are stored whole and the length moves on past them.
-inline char* Expand(const ReplacementMap& map, unsigned char byte, char* destination) {
+inline char* ExpandByte(const ReplacementMap& map, unsigned char byte, char* destination) {
     const std::uint64_t packed = map.packed[byte];
     const auto characters = static_cast<std::uint32_t>(packed);
     std::memcpy(destination, &characters, MaxReplacementLength);
@@ -28,13 +28,77 @@ char* Plain(const ReplacementMap& map, const char* source, std::size_t length, c
         std::memcpy(&eight, source + i, 8);
         for (int k = 0; k < 8; ++k) {
             const unsigned shift = std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k;
-            destination = Expand(map, static_cast<unsigned char>(eight >> shift), destination);
+            destination = ExpandByte(map, static_cast<unsigned char>(eight >> shift), destination);
         }
     }
     for (; i < length; ++i) {
-        destination = Expand(map, static_cast<unsigned char>(source[i]), destination);
+        destination = ExpandByte(map, static_cast<unsigned char>(source[i]), destination);
     }
     return destination;
+}
+
+static_assert(2 * MaxReplacementLength <= sizeof(std::uint64_t));
+
+namespace {
+
+// Two bytes read as one number, in the machine's own order: one load.
+std::size_t PairAt(const char* bytes) {
+    std::uint16_t pair;
+    std::memcpy(&pair, bytes, sizeof pair);
+    return pair;
+}
+
+// Two zero-padded replacements, each held as its four characters in memory order, one after
+// the other in memory order.
+constexpr std::uint64_t Concatenated(std::uint32_t head, std::uint64_t headLength,
+                                     std::uint32_t tail) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return head | std::uint64_t{tail} << (8 * headLength);
+    } else {
+        return std::uint64_t{head} << 32 | std::uint64_t{tail} << (32 - 8 * headLength);
+    }
+}
+
+} // namespace
+
+ReplacementPairs::ReplacementPairs(const ReplacementMap& map) : map_(map) {
+    for (std::size_t first = 0; first < 256; ++first) {
+        const std::uint64_t head = map.packed[first];
+        for (std::size_t second = 0; second < 256; ++second) {
+            const std::uint64_t tail = map.packed[second];
+            const std::size_t pair = std::endian::native == std::endian::little
+                                         ? first | second << 8
+                                         : first << 8 | second;
+            characters_[pair] = Concatenated(static_cast<std::uint32_t>(head), head >> 32,
+                                             static_cast<std::uint32_t>(tail));
+            lengths_[pair] = static_cast<std::uint8_t>((head >> 32) + (tail >> 32));
+        }
+    }
+}
+
+char* ReplacementPairs::Expand(const char* source, std::size_t length, char* destination) const {
+    const auto pairAt = [source](std::size_t i) { return PairAt(source + i); };
+    std::size_t i = 0;
+    // Four pairs per step: their places are worked out apart from the running end, so that
+    // only one addition per step waits for the step before.
+    for (; i + 8 <= length; i += 8) {
+        const std::size_t pairs[4] = {pairAt(i), pairAt(i + 2), pairAt(i + 4), pairAt(i + 6)};
+        const std::size_t first = lengths_[pairs[0]];
+        const std::size_t firstTwo = first + lengths_[pairs[1]];
+        const std::size_t firstThree = firstTwo + lengths_[pairs[2]];
+        std::memcpy(destination, &characters_[pairs[0]], sizeof(std::uint64_t));
+        std::memcpy(destination + first, &characters_[pairs[1]], sizeof(std::uint64_t));
+        std::memcpy(destination + firstTwo, &characters_[pairs[2]], sizeof(std::uint64_t));
+        std::memcpy(destination + firstThree, &characters_[pairs[3]], sizeof(std::uint64_t));
+        destination += firstThree + lengths_[pairs[3]];
+    }
+    for (; i + 2 <= length; i += 2) {
+        const std::size_t pair = pairAt(i);
+        std::memcpy(destination, &characters_[pair], sizeof(std::uint64_t));
+        destination += lengths_[pair];
+    }
+    return i < length ? ExpandByte(map_, static_cast<unsigned char>(source[i]), destination)
+                      : destination;
 }
 
 #ifdef TESVAR_X86_LOOKUP
@@ -113,8 +177,8 @@ Kernel KernelFor(VectorPath path) {
 #ifdef TESVAR_X86_LOOKUP
     switch (path) {
     case VectorPath::Plain:
-    // AVX2 has no byte compress to squeeze the replacements together: there the vector look-up
-    // counts the result's length and the byte-by-byte loop expands.
+    // AVX2 has no byte compress to squeeze the replacements together: a short text goes byte by
+    // byte there, a long one through ReplacementPairs.
     case VectorPath::Avx2:
         return Plain;
     case VectorPath::Avx512:

@@ -1,9 +1,11 @@
+#include "convert/ReplacementExpansion.h"
 #include "convert/UnicodeText.h"
 #include "reference/ReferenceScan.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,29 @@ std::vector<convert::Utf8Conversion> PrepareUtf8Conversions() {
         prepared.emplace_back(conversion.fast);
     }
     return prepared;
+}
+
+// The table of byte pairs, which only texts of a megabyte and more go through, on the bytes as
+// they come.
+void CheckReplacementPairs(std::string_view text) {
+    using convert::replacement_expansion::ReplacementPairs;
+    static const struct {
+        std::unique_ptr<const ReplacementPairs> pairs;
+        std::string (*plain)(std::string_view text);
+    } tables[] = {
+        {std::make_unique<const ReplacementPairs>(convert::TranslitMap), reference::Transliterate},
+        {std::make_unique<const ReplacementPairs>(convert::LookalikeMap),
+         reference::LookalikeLatin},
+    };
+    for (const auto& table : tables) {
+        std::string room(convert::MaxReplacementLength * text.size() + 1, '#');
+        const char* end = table.pairs->Expand(text.data(), text.size(), room.data());
+        if (room.back() != '#' ||
+            std::string_view(room.data(), static_cast<std::size_t>(end - room.data())) !=
+                table.plain(text)) {
+            std::abort();
+        }
+    }
 }
 
 } // namespace
@@ -52,5 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    CheckReplacementPairs(text);
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "convert/ByteLookup.h"
+#include "convert/LetterConversions.h"
 #include "convert/PairConversions.h"
 #include "convert/Recodings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,6 +89,49 @@ TEST(ByteLookup, EveryKernelMapsEveryByteOfSparseMaps) {
             std::string destination(source.size(), '#');
             kernel(map, source.data(), source.size(), destination.data());
             EXPECT_EQ(destination, expected) << "map " << &map - maps.data();
+        }
+    }
+}
+
+// Sums on every path: the letter replacements' lengths, whose common value is not the byte,
+// maps sharing one value but for a byte or a half, a random map, and every byte value both
+// in the vector loops and in their tails.
+TEST(ByteLookup, SumOfLookUpsOnEveryPath) {
+    std::mt19937 random(9);
+    convert::ByteMap randomMap;
+    for (char& entry : randomMap) {
+        entry = static_cast<char>(random());
+    }
+    convert::ByteMap threes;
+    threes.fill(3);
+    std::vector<convert::ByteMap> maps = {convert::TranslitMap.lengths,
+                                          convert::LookalikeMap.lengths, randomMap, threes};
+    for (const int changed : {0x00, 0x20, 0x7F, 0x80, 0xFF}) {
+        convert::ByteMap one = threes;
+        one[changed] = static_cast<char>(0xFF);
+        maps.push_back(one);
+    }
+    convert::ByteMap upperHalf = threes;
+    std::fill(upperHalf.begin() + 0x80, upperHalf.end(), 200);
+    maps.push_back(upperHalf);
+    std::string source;
+    for (int round = 0; round < 5; ++round) {
+        for (int byte = 0; byte < 256; ++byte) {
+            source += static_cast<char>(round % 2 == 0 ? byte : random());
+        }
+    }
+    for (const convert::ByteMap& map : maps) {
+        for (const std::size_t length : {std::size_t{0}, std::size_t{31}, std::size_t{200},
+                                         source.size() - 3, source.size()}) {
+            std::size_t expected = 0;
+            for (std::size_t i = 0; i < length; ++i) {
+                expected += static_cast<unsigned char>(map[static_cast<unsigned char>(source[i])]);
+            }
+            for (const convert::VectorPath path : convert::PathsThisProcessorRuns()) {
+                EXPECT_EQ(convert::SumOfLookUps(map, source.data(), length, path), expected)
+                    << "map " << &map - maps.data() << ", " << convert::NameOf(path) << ", length "
+                    << length;
+            }
         }
     }
 }

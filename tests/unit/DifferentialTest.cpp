@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
@@ -50,6 +51,19 @@ TEST_P(AgreesWithPlainScan, OnRandomTexts) {
         }
         ExpectSame(text);
     }
+}
+
+// Long enough for the table of byte pairs the letter replacements build for long texts, with
+// an odd length and a run of soft signs, which have no replacement, at the end, so that the
+// part written through a buffer reaches far back.
+TEST_P(AgreesWithPlainScan, OnALongText) {
+    std::mt19937 random(8);
+    std::string text((1 << 20) + 4001, '\0');
+    for (char& c : text) {
+        c = static_cast<char>(random());
+    }
+    std::fill(text.end() - 300, text.end() - 1, '\xFC');
+    ExpectSame(text);
 }
 
 // The length is worked out before the first byte is written, so the result grows once and to
