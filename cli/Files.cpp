@@ -38,6 +38,14 @@ class InputFile {
     bool owned_;
 };
 
+// Reading a file that the output goes to would read the output back for ever (`>> f`).
+bool IsTheOutput(int input) {
+    struct stat in {
+    }, out{};
+    return ::fstat(input, &in) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) &&
+           in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
 } // namespace
 
 int ConvertToOutput(const Filter& filter, const std::vector<std::string>& files) {
@@ -45,6 +53,11 @@ int ConvertToOutput(const Filter& filter, const std::vector<std::string>& files)
     int status = 0;
     for (const std::string& name : inputs) {
         const InputFile input(name);
+        if (input.Get() >= 0 && IsTheOutput(input.Get())) {
+            Report(name == "-" ? "standard input" : name, "input file is output file");
+            status = 1;
+            continue;
+        }
         const StreamFailure failure = input.Get() < 0
                                           ? StreamFailure::Read
                                           : ConvertStream(filter, input.Get(), STDOUT_FILENO);

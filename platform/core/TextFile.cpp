@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -139,6 +141,103 @@ void WriteInPlace(Descriptor& fd, std::string_view bytes) {
     }
 }
 
+// Holds back the signals that end a program while a file is between its old and its new
+// content; one that arrives meanwhile takes effect once the file is whole again.
+class TerminationDeferred {
+  public:
+    TerminationDeferred() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+            sigaddset(&ending, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+    }
+    ~TerminationDeferred() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    TerminationDeferred(const TerminationDeferred&) = delete;
+    TerminationDeferred& operator=(const TerminationDeferred&) = delete;
+
+  private:
+    sigset_t previous_;
+};
+
+// Fills `bytes` from the start of the file; false when the file ends before or fails.
+bool ReadAllAt(int fd, AnsiString& bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t got =
+            ::pread(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+        if (got == 0 || (got < 0 && errno != EINTR)) {
+            return false;
+        }
+        at += static_cast<std::size_t>(std::max<ssize_t>(got, 0));
+    }
+    return true;
+}
+
+bool WriteAllAt(int fd, std::string_view bytes) {
+    for (off_t at = 0; !bytes.empty();) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), at);
+        if (written < 0 && errno != EINTR) {
+            return false;
+        }
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            at += written;
+        }
+    }
+    return true;
+}
+
+// Makes sure the disk holds room for `size` bytes of the file before a byte of it changes.
+bool ReserveSpace(int fd, off_t size) {
+    if (size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) {
+        return true;
+    }
+    if (errno != EOPNOTSUPP) {
+        return false;
+    }
+    // A file system that cannot reserve: at least the growth must fit in its free space.
+    struct stat info {};
+    struct statvfs disk {};
+    return ::fstat(fd, &info) == 0 && ::fstatvfs(fd, &disk) == 0 &&
+           size - info.st_size <= static_cast<off_t>(disk.f_bavail * disk.f_frsize);
+}
+
+// Rewrites a file that must stay the same file. The disk space of the longer content is
+// reserved first and the old content is kept at hand, so that a write that fails half-way
+// puts it back: the file holds its old content or its new one. Without the right to read the
+// file, the reservation alone guards it.
+void RewriteInPlace(const AnsiString& fileName, const AnsiString& target, std::string_view bytes) {
+    constexpr int flags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+    int opened = ::open(target.c_str(), O_RDWR | flags);
+    const bool readable = opened >= 0;
+    if (!readable) {
+        opened = ::open(target.c_str(), O_WRONLY | flags);
+    }
+    Descriptor fd(opened);
+    struct stat info {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0) {
+        RaiseCreateError(fileName);
+    }
+    AnsiString old(readable ? static_cast<std::size_t>(info.st_size) : 0, '\0');
+    if (!ReadAllAt(fd.Get(), old)) {
+        RaiseCreateError(fileName);
+    }
+    if (!ReserveSpace(fd.Get(), std::max(info.st_size, static_cast<off_t>(bytes.size())))) {
+        RaiseWriteError();
+    }
+    if (!WriteAllAt(fd.Get(), bytes) ||
+        ::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0) {
+        if (readable && WriteAllAt(fd.Get(), old)) {
+            ::ftruncate(fd.Get(), static_cast<off_t>(old.size()));
+        }
+        RaiseWriteError();
+    }
+    if (!fd.Close()) {
+        RaiseWriteError();
+    }
+}
+
 // Copies the old file's extended attributes (the user's own, access control lists, ...) onto
 // the new file; false when one of them cannot be read or given to it.
 bool CopyAttributes(const AnsiString& from, int to) {
@@ -243,6 +342,7 @@ void WriteTextFile(const AnsiString& fileName, std::string_view bytes) {
         WriteInPlace(fd, bytes);
         return;
     }
+    const TerminationDeferred deferred;
     // An existing file must be writable by us, as if it were opened for writing.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
         RaiseCreateError(fileName);
@@ -260,10 +360,8 @@ void WriteTextFile(const AnsiString& fileName, std::string_view bytes) {
         RaiseCreateError(fileName);
     }
     // A write-protected folder, or a file that must stay the same file: it is written itself.
-    Descriptor inPlace(::open(
-        target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666));
-    if (!inPlace.Valid()) {
+    if (!exists) {
         RaiseCreateError(fileName);
     }
-    WriteInPlace(inPlace, bytes);
+    RewriteInPlace(fileName, target, bytes);
 }

@@ -20,7 +20,10 @@ AnsiString ReadTextFile(const AnsiString& fileName, std::size_t maxBytes);
 // write and belongs to neither the folder's owner nor us (the system's link protection). The
 // replacement keeps the old file's extended attributes and access control lists. Devices and
 // FIFOs, files in a folder where no new file can be made, files whose owner, group or
-// attributes a new file could not keep and files with further hard links are written in place.
+// attributes a new file could not keep and files with further hard links are written in place,
+// after the disk space for them is reserved and with the old content put back when a write
+// fails. A termination signal that arrives meanwhile takes effect after the save, so a regular
+// file holds its old content or its new one whatever happens.
 // Raises EFCreateError "Cannot create file %s" when the file cannot be created or replaced,
 // EWriteError "Stream write error" when the bytes cannot all be written; nothing of the attempt is
 // left behind.

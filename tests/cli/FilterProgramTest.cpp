@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +42,7 @@ void Write(const fs::path& path, std::string_view bytes) {
 struct Options {
     std::vector<std::pair<std::string, std::string>> environment;
     bool unprivileged = false; // as "nobody" when the tests run as root, so permissions bind
+    fs::path appendTo = {};    // standard output appended to this file instead
 };
 
 class FilterProgram : public testing::Test {
@@ -55,12 +61,19 @@ class FilterProgram : public testing::Test {
 
     Outcome Run(const std::vector<std::string>& arguments, std::string_view input = {},
                 const Options& options = {}) {
+        return Finish(Start(arguments, input, options));
+    }
+
+    pid_t Start(const std::vector<std::string>& arguments, std::string_view input = {},
+                const Options& options = {}) {
         const fs::path in = File("stdin", input), out = folder_ / "stdout",
                        err = folder_ / "stderr";
         const pid_t child = ::fork();
         if (child == 0) {
             const int inFd = ::open(in.c_str(), O_RDONLY);
-            const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            const int outFd = options.appendTo.empty()
+                                  ? ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666)
+                                  : ::open(options.appendTo.c_str(), O_WRONLY | O_APPEND);
             const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             ::dup2(inFd, 0);
             ::dup2(outFd, 1);
@@ -83,9 +96,14 @@ class FilterProgram : public testing::Test {
             ::execv(FILTER_PROGRAM, argv.data());
             ::_exit(126);
         }
+        return child;
+    }
+
+    Outcome Finish(pid_t child) {
         int status = 0;
         ::waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(out), Contents(err)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(folder_ / "stdout"),
+                Contents(folder_ / "stderr")};
     }
 
     fs::path folder_;
@@ -252,6 +270,92 @@ TEST_F(FilterProgram, HelpFollowsTheLocaleAndVersionNamesTheProgram) {
     const Outcome version = Run({"1", "--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("tesvar-convert ")) << version.out;
+}
+
+// A file that must stay the same file (it has a second name, or lies in a folder we may not
+// write) on a disk without room for its new content keeps its old content whole.
+TEST_F(FilterProgram, InPlaceOnAFullDiskKeepsTheOldContent) {
+    const fs::path disk = folder_ / "disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=512k,mode=0777") != 0) {
+        GTEST_SKIP() << "needs the right to mount a small file system";
+    }
+    const std::string old(200000, 'f'); // every letter becomes two bytes of UTF-8
+    Write(disk / "linked", old);
+    fs::permissions(disk / "linked", fs::perms::all);
+    fs::create_hard_link(disk / "linked", disk / "second");
+    fs::create_directory(disk / "locked");
+    Write(disk / "locked" / "text", old);
+    fs::permissions(disk / "locked" / "text", fs::perms::all);
+    fs::permissions(disk / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    for (const fs::path& file : {disk / "linked", disk / "locked" / "text"}) {
+        const Outcome outcome =
+            Run({"-i", "1", file}, {}, {.environment = {}, .unprivileged = true});
+        EXPECT_EQ(outcome.status, 1) << file;
+        EXPECT_NE(outcome.err.find("Stream write error"), std::string::npos) << outcome.err;
+        EXPECT_TRUE(Contents(file) == old) << file << ": " << Contents(file).size();
+    }
+    EXPECT_TRUE(Contents(disk / "second") == old);
+    ::umount2(disk.c_str(), MNT_DETACH);
+}
+
+// Ended while it rewrites a file, the program leaves the file with its old or its new content
+// and no temporary file beside it.
+TEST_F(FilterProgram, InPlaceEndedByATerminationSignalLeavesOldOrNewContent) {
+    const std::string old(8 << 20, 'f');
+    std::string converted;
+    while (converted.size() < 2 * old.size()) {
+        converted += Utf8(u8"а");
+    }
+    for (const bool secondName : {false, true}) {
+        const fs::path work = folder_ / (secondName ? "linked" : "single");
+        fs::create_directory(work);
+        Write(work / "text", old);
+        std::vector<std::string> expectedNames{"text"};
+        if (secondName) {
+            fs::create_hard_link(work / "text", work / "second");
+            expectedNames.insert(expectedNames.begin(), "second");
+        }
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(::inotify_add_watch(watch, work.c_str(), IN_CREATE | IN_MODIFY), 0);
+        const pid_t child = Start({"-i", "1", work / "text"});
+        // The first change in the folder: the rewrite has begun.
+        pollfd changed{watch, POLLIN, 0};
+        EXPECT_EQ(::poll(&changed, 1, 60000), 1);
+        ::kill(child, SIGTERM);
+        Finish(child);
+        ::close(watch);
+        const std::string now = Contents(work / "text");
+        EXPECT_TRUE(now == old || now == converted) << secondName << ": " << now.size();
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(work)) {
+            names.push_back(entry.path().filename());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expectedNames);
+    }
+}
+
+// Appending the output to a file that is also read would read the output back until the disk
+// is full: such an input is refused, the others are converted.
+TEST_F(FilterProgram, AnInputThatIsTheOutputIsRefused) {
+    const fs::path file = File("text", "ghbdtn ");
+    const fs::path other = File("other", "vbh");
+    const Outcome outcome =
+        Run({"1", file, other}, {}, {.environment = {}, .unprivileged = false, .appendTo = file});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(Contents(file), "ghbdtn " + Utf8(u8"мир"));
+    EXPECT_NE(outcome.err.find(file.string() + ": input file is output file"), std::string::npos)
+        << outcome.err;
+
+    const Outcome standardInput = Run(
+        {"1"}, "vbh", {.environment = {}, .unprivileged = false, .appendTo = folder_ / "stdin"});
+    EXPECT_EQ(standardInput.status, 1);
+    EXPECT_EQ(Contents(folder_ / "stdin"), "vbh");
+    EXPECT_NE(standardInput.err.find("standard input: input file is output file"),
+              std::string::npos)
+        << standardInput.err;
 }
 
 } // namespace

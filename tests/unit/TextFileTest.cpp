@@ -151,6 +151,20 @@ TEST_F(TextFileTest, AFullDiskLeavesTheOldFileAsItWas) {
     EXPECT_EQ(message, "Stream write error");
     EXPECT_EQ(GetFile(path), "precious");
     EXPECT_EQ(Entries(), std::vector<AnsiString>{"precious.txt"});
+
+    // With a second name the file is rewritten in place: a write that fails half-way puts the
+    // old content back.
+    fs::create_hard_link(path, folder_ / "second.txt");
+    EXPECT_EQ(RunInChild(
+                  [&] {
+                      ::signal(SIGXFSZ, SIG_IGN);
+                      const rlimit limit{4096, 4096};
+                      ::setrlimit(RLIMIT_FSIZE, &limit);
+                      WriteTextFile(path, AnsiString(10000, 'y'));
+                  },
+                  ChildUser::Same),
+              "Stream write error");
+    EXPECT_EQ(GetFile(PathOf("second.txt")), "precious");
 }
 
 TEST_F(TextFileTest, PermissionsDecideAsForAnUnprivilegedUser) {
