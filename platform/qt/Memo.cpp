@@ -172,7 +172,10 @@ void MemoEdit::keyPressEvent(QKeyEvent* Event) {
         SkipSoftBreakBeforeDeleting(Event->key());
         const int Before = textCursor().position();
         const int Revision = document()->revision();
-        QPlainTextEdit::keyPressEvent(Event);
+        {
+            const MemoDocument::MarksKept Kept(FText, textCursor());
+            QPlainTextEdit::keyPressEvent(Event);
+        }
         if (document()->revision() == Revision)
             SkipSoftBreakAfterMove(Before, Event->modifiers() & Qt::ShiftModifier);
         return;
@@ -180,6 +183,7 @@ void MemoEdit::keyPressEvent(QKeyEvent* Event) {
     QKeyEvent Typed(Event->type(), Event->key(), Modifiers, Event->nativeScanCode(),
                     Event->nativeVirtualKey(), Event->nativeModifiers(), Stored,
                     Event->isAutoRepeat(), static_cast<quint16>(Event->count()), Event->device());
+    const MemoDocument::MarksKept Kept(FText, textCursor());
     QPlainTextEdit::keyPressEvent(&Typed);
     Event->setAccepted(Typed.isAccepted());
 }
@@ -218,6 +222,7 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* Event) {
         QPlainTextEdit::inputMethodEvent(Event);
         return;
     }
+    const MemoDocument::MarksKept Kept(FText, textCursor());
     const QString Stored = AsStored(FMemo->FOemShown, Event->commitString());
     if (!Stored.contains(QChar::ParagraphSeparator)) {
         Event->setCommitString(Stored, Event->replacementStart(), Event->replacementLength());
@@ -324,6 +329,7 @@ void TMemo::CutToClipboard() {
     if (!Cursor.hasSelection())
         return;
     CopyToClipboard();
+    const MemoDocument::MarksKept Kept(EditOf(this)->Text(), Cursor);
     Cursor.removeSelectedText();
     EditOf(this)->setTextCursor(Cursor);
 }

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -60,6 +61,35 @@ int MemoDocument::BreakBytes(const QTextBlock& Next) {
     return IsSoft(Next) ? 0 : static_cast<int>(LineBreak.size());
 }
 
+// A key may delete back across one paragraph break and a word before it.
+MemoDocument::MarksKept::MarksKept(MemoDocument& Text, const QTextCursor& Cursor)
+    : FDocument(*Text.FEdit.document()), FChangedAt(INT_MAX) {
+    QTextBlock Block = FDocument.findBlock(Cursor.selectionStart());
+    for (int Blocks = 0; Blocks < 3 && Block.isValid(); ++Blocks, Block = Block.previous())
+        FMarks.emplace(FMarks.begin(), Block.position(), IsSoft(Block));
+    FWatch = QObject::connect(&FDocument, &QTextDocument::contentsChange,
+                              [this](int At, int, int) { FChangedAt = std::min(FChangedAt, At); });
+}
+
+MemoDocument::MarksKept::~MarksKept() {
+    QObject::disconnect(FWatch);
+    const auto Began = std::find_if(FMarks.rbegin(), FMarks.rend(),
+                                    [&](const auto& Mark) { return Mark.first <= FChangedAt; });
+    const QTextBlock Block = FDocument.findBlock(FChangedAt);
+    if (Began == FMarks.rend() || !Block.isValid() || Block.position() != Began->first ||
+        IsSoft(Block) == Began->second)
+        return;
+    QTextBlockFormat Format = Block.blockFormat();
+    if (Began->second)
+        Format.setProperty(SoftBreakProperty, true);
+    else
+        Format.clearProperty(SoftBreakProperty);
+    QTextCursor Cursor(Block);
+    Cursor.joinPreviousEditBlock();
+    Cursor.setBlockFormat(Format);
+    Cursor.endEditBlock();
+}
+
 void MemoDocument::Fill(CodePage Page, AnsiString Bytes) {
     FEdit.setPlainText(QString());
     QTextDocument* Document = FEdit.document();
@@ -73,7 +103,10 @@ void MemoDocument::Fill(CodePage Page, AnsiString Bytes) {
 
 void MemoDocument::Insert(QTextCursor& Cursor, CodePage Page, std::string_view Bytes) {
     Cursor.beginEditBlock();
-    Cursor.removeSelectedText();
+    {
+        const MarksKept Kept(*this, Cursor);
+        Cursor.removeSelectedText();
+    }
     const QTextBlockFormat Soft = SoftStart();
     // Qt's own paragraph breaks copy the current block's mark: they serve
     // only until a soft break, and in no block that follows one.

@@ -9,21 +9,24 @@
 // longer than a block is cut by soft breaks, paragraph breaks that are no byte
 // of the text. A line separator and any other paragraph break are CR LF. The
 // block after a soft break carries a mark in its block format, which Qt keeps
-// through editing, merging and undo; every block this class inserts states
-// its mark, since Qt copies the current one.
+// through editing and undo; every block this class inserts states its mark,
+// since Qt copies the current one. A merge is the exception (see MarksKept).
 
 #include "platform/core/CodePages.h"
 
+#include <QMetaObject>
 #include <QString>
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class QPlainTextEdit;
 class QTextBlock;
 class QTextCursor;
+class QTextDocument;
 
 class MemoDocument {
   public:
@@ -60,6 +63,28 @@ class MemoDocument {
     std::pair<int, int> LineAround(int Position) const;
     // Whether the paragraph break just before the position is a soft one.
     bool IsSoftBreakBefore(int Position) const;
+
+    // Where a paragraph break is deleted after an empty block, Qt gives the
+    // block that stays the mark of the block after the break: a soft break
+    // would become a line break, or a line break vanish with a soft break in
+    // its place, and a key that deletes would delete nothing of the text. An
+    // edit that may delete a break is made while a MarksKept lives: it puts
+    // back the mark of the block where the edit began, whose break the edit
+    // never touches.
+    class MarksKept {
+      public:
+        MarksKept(MemoDocument& Text, const QTextCursor& Cursor);
+        ~MarksKept();
+        MarksKept(const MarksKept&) = delete;
+        MarksKept& operator=(const MarksKept&) = delete;
+
+      private:
+        QTextDocument& FDocument;
+        // Start and mark of the blocks an edit from the cursor may begin in.
+        std::vector<std::pair<int, bool>> FMarks;
+        int FChangedAt;
+        QMetaObject::Connection FWatch;
+    };
 
   private:
     static bool IsSoft(const QTextBlock& Block);

@@ -4,12 +4,15 @@
 #include "PlatformFixture.h"
 
 #include "platform/qt/Memo.h"
+#include "platform/qt/internal/MemoDocument.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
+
+#include <functional>
 
 namespace {
 
@@ -135,6 +138,99 @@ TEST_F(MemoLongLineTest, TypingAndDeletingInsideALongLine) {
         Expected = Line;
         Expected.erase(At - 2, 4);
         EXPECT_EQ(Memo->Lines()->GetText(), Expected) << At;
+    }
+}
+
+// The editor's own cuts of a long line are no characters: next to them, every key that deletes
+// deletes one character of the text, also once a line break typed at a cut is deleted again or
+// the piece between a cut and a line break is emptied. The caret stands at a cut on either side
+// of it: at the end of the piece before (where arrows stop) or at the start of the piece after
+// (where a click or Home at the start of a screen line puts it).
+TEST_F(MemoLongLineTest, EveryDeletingKeyDeletesOneCharacterNextToACut) {
+    constexpr int Cut = static_cast<int>(MemoDocument::LongRun);
+    const AnsiString Text = Blob(2 * Cut) + "\r\nend"; // cut at Cut, line break at 2 * Cut
+    const auto CaretAt = [&](int Position) {
+        QTextCursor Caret = Edit()->textCursor();
+        Caret.setPosition(Position);
+        Edit()->setTextCursor(Caret);
+    };
+    // Leaves the last character of the piece after the cut for a key to delete.
+    const auto AlmostEmpty = [&] {
+        Memo->SetSelStart(Cut + 1);
+        Memo->SetSelLength(Cut - 1);
+        Press(Qt::Key_Delete);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Keys;
+        std::size_t ErasedFrom, Erased;
+    } Cases[] = {
+        {"Return, BackSpace, BackSpace before the cut",
+         [&] {
+             CaretAt(Cut);
+             Press(Qt::Key_Return);
+             Press(Qt::Key_Backspace, Qt::NoModifier, 2);
+         },
+         Cut - 1, 1},
+        {"Return, BackSpace, BackSpace after the cut",
+         [&] {
+             CaretAt(Cut + 1);
+             Press(Qt::Key_Return);
+             Press(Qt::Key_Backspace, Qt::NoModifier, 2);
+         },
+         Cut - 1, 1},
+        {"Return, Left, Delete, Delete after the cut",
+         [&] {
+             CaretAt(Cut + 1);
+             Press(Qt::Key_Return);
+             Press(Qt::Key_Left);
+             Press(Qt::Key_Delete, Qt::NoModifier, 2);
+         },
+         Cut, 1},
+        {"Delete, Delete after the cut",
+         [&] {
+             CaretAt(Cut + 1);
+             Press(Qt::Key_Delete, Qt::NoModifier, 2);
+         },
+         Cut, 2},
+        {"the piece emptied by BackSpace, then BackSpace",
+         [&] {
+             AlmostEmpty();
+             Press(Qt::Key_Backspace, Qt::NoModifier, 2);
+         },
+         Cut - 1, Cut + 1},
+        {"the piece emptied by BackSpace, then Delete",
+         [&] {
+             AlmostEmpty();
+             Press(Qt::Key_Backspace);
+             Press(Qt::Key_Delete);
+         },
+         Cut, Cut + 2},
+        {"the piece emptied by Delete, then Delete",
+         [&] {
+             AlmostEmpty();
+             Press(Qt::Key_Left);
+             Press(Qt::Key_Delete, Qt::NoModifier, 2);
+         },
+         Cut, Cut + 2},
+        {"the piece emptied, then BackSpace on the next line",
+         [&] {
+             AlmostEmpty();
+             Press(Qt::Key_Backspace);
+             Press(Qt::Key_Down);
+             Press(Qt::Key_Home);
+             Press(Qt::Key_Backspace);
+         },
+         Cut, Cut + 2},
+    };
+    for (const auto& C : Cases) {
+        Memo->Lines()->SetText("");
+        Memo->Lines()->SetText(Text);
+        C.Keys();
+        AnsiString Expected = Text;
+        Expected.erase(C.ErasedFrom, C.Erased);
+        const AnsiString Now = Memo->Lines()->GetText();
+        EXPECT_TRUE(Now == Expected) << C.Name << ": " << Now.size() << " bytes";
     }
 }
 
