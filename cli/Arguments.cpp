@@ -61,7 +61,7 @@ Arguments ParseArguments(const std::vector<std::string>& arguments) {
             } else {
                 fail("unknown encoding '" + *name + "': utf-8 or raw");
             }
-        } else {
+        } else if (!TakeExtraOption(arguments, i, parsed.extras, fail)) {
             fail("unknown option '" + argument + "'");
         }
     }
@@ -75,8 +75,13 @@ Arguments ParseArguments(const std::vector<std::string>& arguments) {
         return UsageError("no command given");
     }
     parsed.command = FindCommand(operands.front());
-    if (parsed.command == nullptr) {
+    if (IsExtraCommand(operands.front())) {
+        parsed.extras.command = operands.front();
+    } else if (parsed.command == nullptr) {
         return UsageError("unknown command '" + operands.front() + "'");
+    }
+    if (const std::optional<std::string> wrong = ExtraOptionsError(operands.front(), parsed)) {
+        return UsageError(*wrong);
     }
     parsed.files.assign(operands.begin() + 1, operands.end());
     if (parsed.inPlace && parsed.files.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Commands.h"
+#include "cli/ExtraCommands.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ struct Arguments {
     Request request = Request::Convert;
     std::string usageError; // what was wrong, for Request::UsageError
 
-    const Command* command = nullptr;
+    const Command* command = nullptr; // null for a command beyond the window's eight
+    ExtraOptions extras;
     Encoding encoding = Encoding::Utf8;
     bool inPlace = false;
     std::vector<std::string> files; // none: standard input; "-" also names it

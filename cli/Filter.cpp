@@ -23,16 +23,25 @@ ssize_t ReadSome(int fd, char* into, std::size_t size) {
 
 } // namespace
 
-void Filter::Convert(std::string_view text, std::string& result) const {
-    if (encoding_ == Encoding::Raw) {
-        conversion_(text, result);
+Filter::Filter(const Command& command, Encoding encoding) {
+    if (encoding == Encoding::Raw) {
+        conversion_ = command.conversion;
+        keptBack_ = [](std::string_view) { return std::size_t{0}; };
     } else {
-        utf8_.Convert(text, result);
+        conversion_ = [utf8 = convert::Utf8Conversion(command.conversion)](std::string_view text,
+                                                                           std::string& result) {
+            utf8.Convert(text, result);
+        };
+        keptBack_ = convert::IncompleteUtf8Tail;
     }
 }
 
+void Filter::Convert(std::string_view text, std::string& result) const {
+    conversion_(text, result);
+}
+
 std::size_t Filter::KeptBack(std::string_view piece) const {
-    return encoding_ == Encoding::Raw ? 0 : convert::IncompleteUtf8Tail(piece);
+    return keptBack_(piece);
 }
 
 StreamFailure ConvertStream(const Filter& filter, int in, int out) {

@@ -3,14 +3,20 @@
 #include "cli/Arguments.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 // A command in an encoding, over a whole text or a text that arrives in pieces.
 class Filter {
   public:
-    Filter(const Command& command, Encoding encoding)
-        : conversion_(command.conversion), utf8_(command.conversion), encoding_(encoding) {}
+    using Conversion = std::function<void(std::string_view text, std::string& result)>;
+    using Tail = std::function<std::size_t(std::string_view piece)>;
+
+    Filter(const Command& command, Encoding encoding);
+    // A conversion of its own, and how much of a piece's end it needs to see with what follows.
+    Filter(Conversion conversion, Tail keptBack)
+        : conversion_(std::move(conversion)), keptBack_(std::move(keptBack)) {}
 
     // Appends the conversion of `text` to `result`.
     void Convert(std::string_view text, std::string& result) const;
@@ -20,9 +26,8 @@ class Filter {
     std::size_t KeptBack(std::string_view piece) const;
 
   private:
-    convert::ByteConversion conversion_;
-    convert::Utf8Conversion utf8_;
-    Encoding encoding_;
+    Conversion conversion_;
+    Tail keptBack_;
 };
 
 // A stream is read and converted this many bytes at a time, whatever its size.

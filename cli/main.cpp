@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     case Arguments::Request::Convert:
         break;
     }
-    const Filter filter(*arguments.command, arguments.encoding);
+    const Filter filter = MakeFilter(arguments);
     return arguments.inPlace ? RewriteFiles(filter, arguments.files)
                              : ConvertToOutput(filter, arguments.files);
 }

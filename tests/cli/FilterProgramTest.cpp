@@ -251,6 +251,59 @@ TEST_F(FilterProgram, OptionsEndAtDoubleDash) {
     EXPECT_EQ(Contents(file), "ghbdtn");
 }
 
+TEST_F(FilterProgram, RecodingAndTheOtherLayoutsGiveExactBytes) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {{"recode", "--from", "utf-8", "--to", "koi8-r"},
+         Utf8(u8"Привет€"),
+         "\xF0\xD2\xC9\xD7\xC5\xD4?"},
+        {{"recode", "--from=koi8-u", "--to=cp866"}, "\xA4\xB4\xC1", "\xF3\xF2\xA0"},
+        {{"recode", "--from", "cp1251", "--to", "utf-8"},
+         "\xCF\xF0\xE8\xE2\xE5\xF2",
+         Utf8(u8"Привет")},
+        {{"swap-layouts", "--layout", "ua"}, Utf8(u8"ghbdsn `\\|"), Utf8(u8"привіт 'ґҐ")},
+        {{"swap-layouts", "--layout", "ua"}, Utf8(u8"привіт"), "ghbdsn"},
+        {{"1", "--layout=by"}, Utf8(u8",tkfhecm ghsdbnfyyt"), Utf8(u8"беларусь прывітанне")},
+        {{"swap-layouts", "--layout", "ru"}, "ghbdsn", Utf8(u8"привыт")},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(c.arguments, c.input);
+        EXPECT_EQ(outcome.status, 0) << testing::PrintToString(c.arguments) << outcome.err;
+        EXPECT_EQ(outcome.out, c.expected) << testing::PrintToString(c.arguments);
+    }
+}
+
+// Read from a file, the pieces are full: a letter cut by the edge still recodes whole.
+TEST_F(FilterProgram, RecodingFromUtf8KeepsACutLetterForTheNextPiece) {
+    std::string input(PieceSize - 1, 'x');
+    input += Utf8(u8"ёж");
+    const Outcome outcome = Run({"recode", "--from", "utf-8", "--to", "cp866", File("cut", input)});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.out == std::string(PieceSize - 1, 'x') + "\xF1\xA6");
+}
+
+TEST_F(FilterProgram, OptionsOfTheOtherCommandsAreChecked) {
+    const std::vector<std::string> cases[] = {
+        {"recode", "--from", "utf-8"},
+        {"recode", "--from", "utf-8", "--to", "latin1"},
+        {"1", "--from", "utf-8", "--to", "cp866"},
+        {"swap-layouts", "--layout", "de"},
+        {"translit", "--layout", "ua"},
+        {"translit", "--scheme", "morse"},
+        {"translit", "--reverse"},
+        {"1", "--explain"},
+    };
+    for (const auto& arguments : cases) {
+        const Outcome outcome = Run(arguments, "ghbdtn");
+        EXPECT_EQ(outcome.status, 2) << testing::PrintToString(arguments);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find("--help"), std::string::npos) << outcome.err;
+    }
+}
+
 TEST_F(FilterProgram, HelpFollowsTheLocaleAndVersionNamesTheProgram) {
     const struct {
         std::vector<std::pair<std::string, std::string>> environment;

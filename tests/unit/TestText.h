@@ -12,3 +12,8 @@ inline std::string Converted(Conversion conversion, std::string_view text) {
     conversion(text, result);
     return result;
 }
+
+// The bytes of a UTF-8 literal.
+inline std::string Utf8(std::u8string_view text) {
+    return {reinterpret_cast<const char*>(text.data()), text.size()};
+}

@@ -1,0 +1,127 @@
+#include "cli/ExtraCommands.h"
+
+#include "cli/Arguments.h"
+#include "cli/Filter.h"
+#include "convert/Layouts.h"
+#include "convert/Recoding.h"
+
+#include <memory>
+
+namespace {
+
+std::optional<KeyboardLayout> LayoutNamed(std::string_view name) {
+    if (name == "ru") {
+        return KeyboardLayout::Russian;
+    }
+    if (name == "ua") {
+        return KeyboardLayout::Ukrainian;
+    }
+    if (name == "by") {
+        return KeyboardLayout::Belarusian;
+    }
+    return std::nullopt;
+}
+
+constexpr std::string_view CharsetList =
+    "utf-8, cp1251, cp866, koi8-r, koi8-u, iso-8859-5, mac-cyrillic or cp1252";
+
+// The value of an option given as "--name value" or "--name=value".
+std::optional<std::string> ValueOf(const std::vector<std::string>& arguments, std::size_t& i) {
+    const std::string& argument = arguments[i];
+    if (const auto equals = argument.find('='); equals != std::string::npos) {
+        return argument.substr(equals + 1);
+    }
+    if (i + 1 < arguments.size()) {
+        return arguments[++i];
+    }
+    return std::nullopt;
+}
+
+bool IsOption(const std::string& argument, std::string_view name) {
+    return argument == name || (argument.starts_with(name) && argument.size() > name.size() &&
+                                argument[name.size()] == '=');
+}
+
+} // namespace
+
+bool IsExtraCommand(std::string_view name) {
+    return name == "recode" || name == "repair";
+}
+
+bool TakeExtraOption(const std::vector<std::string>& arguments, std::size_t& i,
+                     ExtraOptions& options, const std::function<void(std::string)>& fail) {
+    const std::string& argument = arguments[i];
+    if (argument == "--reverse") {
+        options.reverse = true;
+        return true;
+    }
+    if (argument == "--explain") {
+        options.explain = true;
+        return true;
+    }
+    for (const std::string_view name : {"--from", "--to", "--layout", "--scheme"}) {
+        if (!IsOption(argument, name)) {
+            continue;
+        }
+        const std::optional<std::string> value = ValueOf(arguments, i);
+        if (!value) {
+            fail("option " + std::string(name) + " needs a value");
+        } else if (name == "--layout") {
+            options.layout = LayoutNamed(*value);
+            if (!options.layout) {
+                fail("unknown layout '" + *value + "': ru, ua or by");
+            }
+        } else if (name == "--scheme") {
+            options.scheme = *value;
+        } else {
+            const std::optional<convert::Charset> charset = convert::CharsetNamed(*value);
+            if (!charset) {
+                fail("unknown code page '" + *value + "': " + std::string(CharsetList));
+            }
+            (name == "--from" ? options.from : options.to) = charset;
+        }
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::string> ExtraOptionsError(std::string_view command, const Arguments& arguments) {
+    const ExtraOptions& options = arguments.extras;
+    const bool recode = command == "recode";
+    if (recode != (options.from || options.to)) {
+        return recode ? "recode needs --from and --to" : "--from and --to belong to recode";
+    }
+    if (recode && !(options.from && options.to)) {
+        return "recode needs --from and --to";
+    }
+    if (options.layout && command != "swap-layouts" && command != "1") {
+        return "--layout belongs to swap-layouts";
+    }
+    if (options.explain && command != "repair") {
+        return "--explain belongs to repair";
+    }
+    if (options.reverse && !options.scheme) {
+        return "--reverse needs --scheme gost-b";
+    }
+    if (options.scheme) {
+        return "unknown scheme '" + *options.scheme + "'";
+    }
+    return std::nullopt;
+}
+
+Filter MakeFilter(const Arguments& arguments) {
+    const ExtraOptions& options = arguments.extras;
+    if (options.command == "recode") {
+        const auto recoding = std::make_shared<convert::Recoding>(*options.from, *options.to);
+        return Filter([recoding](std::string_view text,
+                                 std::string& result) { recoding->Convert(text, result); },
+                      [recoding](std::string_view piece) { return recoding->KeptBack(piece); });
+    }
+    if (options.layout == KeyboardLayout::Ukrainian) {
+        return Filter(Command{"swap-layouts", convert::SwapUkrainianLayout}, arguments.encoding);
+    }
+    if (options.layout == KeyboardLayout::Belarusian) {
+        return Filter(Command{"swap-layouts", convert::SwapBelarusianLayout}, arguments.encoding);
+    }
+    return Filter(*arguments.command, arguments.encoding);
+}
