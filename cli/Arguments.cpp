@@ -74,7 +74,7 @@ Arguments ParseArguments(const std::vector<std::string>& arguments) {
     if (operands.empty()) {
         return UsageError("no command given");
     }
-    parsed.command = FindCommand(operands.front());
+    parsed.command = convert::FindCommand(operands.front());
     if (IsExtraCommand(operands.front())) {
         parsed.extras.command = operands.front();
     } else if (parsed.command == nullptr) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/Commands.h"
 #include "cli/ExtraCommands.h"
+#include "convert/Commands.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +16,7 @@ struct Arguments {
     Request request = Request::Convert;
     std::string usageError; // what was wrong, for Request::UsageError
 
-    const Command* command = nullptr; // null for a command beyond the window's eight
+    const convert::Command* command = nullptr; // null for a command beyond the window's eight
     ExtraOptions extras;
     Encoding encoding = Encoding::Utf8;
     bool inPlace = false;

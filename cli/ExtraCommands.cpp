@@ -118,10 +118,10 @@ Filter MakeFilter(const Arguments& arguments) {
                       [recoding](std::string_view piece) { return recoding->KeptBack(piece); });
     }
     if (options.layout == KeyboardLayout::Ukrainian) {
-        return Filter(Command{"swap-layouts", convert::SwapUkrainianLayout}, arguments.encoding);
+        return Filter(convert::SwapUkrainianLayout, arguments.encoding);
     }
     if (options.layout == KeyboardLayout::Belarusian) {
-        return Filter(Command{"swap-layouts", convert::SwapBelarusianLayout}, arguments.encoding);
+        return Filter(convert::SwapBelarusianLayout, arguments.encoding);
     }
-    return Filter(*arguments.command, arguments.encoding);
+    return Filter(arguments.command->conversion, arguments.encoding);
 }

@@ -23,13 +23,13 @@ ssize_t ReadSome(int fd, char* into, std::size_t size) {
 
 } // namespace
 
-Filter::Filter(const Command& command, Encoding encoding) {
+Filter::Filter(const Conversion& conversion, Encoding encoding) {
     if (encoding == Encoding::Raw) {
-        conversion_ = command.conversion;
+        conversion_ = conversion;
         keptBack_ = [](std::string_view) { return std::size_t{0}; };
     } else {
-        conversion_ = [utf8 = convert::Utf8Conversion(command.conversion)](std::string_view text,
-                                                                           std::string& result) {
+        conversion_ = [utf8 = convert::Utf8Conversion(conversion)](std::string_view text,
+                                                                   std::string& result) {
             utf8.Convert(text, result);
         };
         keptBack_ = convert::IncompleteUtf8Tail;

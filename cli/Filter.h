@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Arguments.h"
+#include "convert/UnicodeText.h"
 
 #include <cstddef>
 #include <functional>
@@ -10,10 +11,11 @@
 // A command in an encoding, over a whole text or a text that arrives in pieces.
 class Filter {
   public:
-    using Conversion = std::function<void(std::string_view text, std::string& result)>;
+    using Conversion = convert::ByteConversion;
     using Tail = std::function<std::size_t(std::string_view piece)>;
 
-    Filter(const Command& command, Encoding encoding);
+    // A conversion of 1251 text, in the encoding asked for.
+    Filter(const Conversion& conversion, Encoding encoding);
     // A conversion of its own, and how much of a piece's end it needs to see with what follows.
     Filter(Conversion conversion, Tail keptBack)
         : conversion_(std::move(conversion)), keptBack_(std::move(keptBack)) {}

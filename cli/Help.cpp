@@ -1,6 +1,10 @@
 #include "cli/Help.h"
 
+#include "convert/Commands.h"
+
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -15,20 +19,25 @@ bool SpeaksRussian() {
     return false;
 }
 
-constexpr std::string_view English =
+// The help in one language: the list of commands goes between its usage and its options.
+struct Language {
+    std::string_view usage;
+    // Around the last command's number.
+    std::string_view commandsHeading;
+    std::string_view commandsHeadingEnd;
+    std::string_view convert::Command::*summary;
+    std::string_view options;
+};
+
+constexpr Language English{
     R"(Usage: tesvar-convert COMMAND [OPTION...] [FILE...]
 Convert Cyrillic and Latin text: the files in turn, or standard input, to standard output.
 
-Commands (or their numbers, as Ctrl+1...Ctrl+8 in the window):
-  1  swap-layouts  text typed in the wrong layout, both ways (ghbdtn -> привет)
-  2  rus-to-eng    text typed in the Russian layout instead of the Latin one
-  3  eng-to-rus    text typed in the Latin layout instead of the Russian one
-  4  swap-case     invert the case of letters (кОЛЯ -> Коля)
-  5  dos-to-win    recode DOS 866 to Windows 1251
-  6  win-to-dos    recode Windows 1251 to DOS 866
-  7  translit      Latin transliteration (Щука -> Shuka)
-  8  lookalike     ASCII lookalike letters (Мир -> "M u P ")
-
+)",
+    "Commands (or their numbers, as Ctrl+1...Ctrl+",
+    " in the window):\n",
+    &convert::Command::summary,
+    R"(
 Options:
   -i, --in-place       rewrite each file instead of writing standard output;
                        the old content stays whole until the new one is complete
@@ -43,23 +52,19 @@ read and write the 866 bytes as code page 1251 text, as the clipboard holds them
 
 Exit status: 0 done, 1 a file could not be read or written (the others are still
 converted), 2 wrong usage.
-)";
+)",
+};
 
-constexpr std::string_view Russian =
+constexpr Language Russian{
     R"(Использование: tesvar-convert КОМАНДА [ПАРАМЕТР...] [ФАЙЛ...]
 Преобразует кириллический и латинский текст: файлы по очереди или стандартный ввод —
 в стандартный вывод.
 
-Команды (или их номера, как Ctrl+1...Ctrl+8 в окне программы):
-  1  swap-layouts  текст, набранный не в той раскладке, в обе стороны (ghbdtn -> привет)
-  2  rus-to-eng    текст, набранный в русской раскладке вместо латинской
-  3  eng-to-rus    текст, набранный в латинской раскладке вместо русской
-  4  swap-case     инверсия регистра букв (кОЛЯ -> Коля)
-  5  dos-to-win    перекодировка DOS 866 в Windows 1251
-  6  win-to-dos    перекодировка Windows 1251 в DOS 866
-  7  translit      транслитерация латиницей (Щука -> Shuka)
-  8  lookalike     похожие буквы ASCII (Мир -> "M u P ")
-
+)",
+    "Команды (или их номера, как Ctrl+1...Ctrl+",
+    " в окне программы):\n",
+    &convert::Command::summaryRussian,
+    R"(
 Параметры:
   -i, --in-place       переписать каждый файл вместо вывода; старое содержимое
                        остаётся целым, пока новое не записано полностью
@@ -74,12 +79,36 @@ constexpr std::string_view Russian =
 
 Код возврата: 0 — готово, 1 — файл не удалось прочитать или записать (остальные
 всё равно преобразуются), 2 — неверный вызов.
-)";
+)",
+};
+
+std::string Help(const Language& language) {
+    const auto commands = convert::Commands();
+    std::size_t nameWidth = 0;
+    for (const convert::Command& command : commands) {
+        nameWidth = std::max(nameWidth, command.name.size());
+    }
+    std::string text(language.usage);
+    text += language.commandsHeading;
+    text += std::to_string(commands.back().number);
+    text += language.commandsHeadingEnd;
+    for (const convert::Command& command : commands) {
+        const std::string number = std::to_string(command.number);
+        text.append(3 - std::min<std::size_t>(number.size(), 2), ' ') += number;
+        text += "  ";
+        text += command.name;
+        text.append(nameWidth + 2 - command.name.size(), ' ');
+        text += command.*language.summary;
+        text += '\n';
+    }
+    text += language.options;
+    return text;
+}
 
 } // namespace
 
-std::string_view HelpText() {
-    return SpeaksRussian() ? Russian : English;
+std::string HelpText() {
+    return Help(SpeaksRussian() ? Russian : English);
 }
 
 std::string_view TryHelpText() {

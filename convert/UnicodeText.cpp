@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace convert {
 namespace {
@@ -22,7 +23,7 @@ bool IsLowSurrogate(char16_t unit) {
 // when a character outside 1251 (or the end) closes the run.
 class Utf16Runs {
   public:
-    explicit Utf16Runs(ByteConversion conversion) : conversion_(conversion) {}
+    explicit Utf16Runs(const ByteConversion& conversion) : conversion_(conversion) {}
 
     void Add(int byte) { run_.push_back(static_cast<char>(byte)); }
 
@@ -40,14 +41,14 @@ class Utf16Runs {
     }
 
   private:
-    ByteConversion conversion_;
+    const ByteConversion& conversion_;
     std::string run_;
     std::string converted_;
 };
 
 } // namespace
 
-std::u16string ConvertUtf16(std::u16string_view text, ByteConversion conversion) {
+std::u16string ConvertUtf16(std::u16string_view text, const ByteConversion& conversion) {
     std::u16string result;
     result.reserve(text.size());
     Utf16Runs runs(conversion);
@@ -81,7 +82,7 @@ namespace {
 // UTF-8 a buffer at a time; the bytes passed through are appended a span at a time.
 class Utf8Runs {
   public:
-    Utf8Runs(ByteConversion conversion, std::string& result)
+    Utf8Runs(const ByteConversion& conversion, std::string& result)
         : conversion_(conversion), result_(result) {}
 
     void Add(unsigned char byte) {
@@ -125,7 +126,7 @@ class Utf8Runs {
         result_.append(utf8_.data(), static_cast<std::size_t>(end - utf8_.data()));
     }
 
-    ByteConversion conversion_;
+    const ByteConversion& conversion_;
     std::string& result_;
     char run_[Capacity];
     std::size_t length_ = 0;
@@ -135,7 +136,7 @@ class Utf8Runs {
 
 } // namespace
 
-void ConvertUtf8(std::string_view text, ByteConversion conversion, std::string& result) {
+void ConvertUtf8(std::string_view text, const ByteConversion& conversion, std::string& result) {
     result.reserve(result.size() + text.size());
     Utf8Runs runs(conversion, result);
     for (std::size_t i = 0; i < text.size();) {
@@ -159,12 +160,12 @@ void ConvertUtf8(std::string_view text, ByteConversion conversion, std::string& 
     runs.Close();
 }
 
-Utf8Conversion::Utf8Conversion(ByteConversion conversion) : conversion_(conversion) {
+Utf8Conversion::Utf8Conversion(ByteConversion conversion) : conversion_(std::move(conversion)) {
     std::string converted;
     for (unsigned byte = 0; byte < 256; ++byte) {
         const char single = static_cast<char>(byte);
         converted.clear();
-        conversion(std::string_view(&single, 1), converted);
+        conversion_(std::string_view(&single, 1), converted);
         oneForOne_ = oneForOne_ && converted.size() == 1;
     }
 }

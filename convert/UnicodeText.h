@@ -3,6 +3,7 @@
 #include "convert/VectorPath.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,16 @@
 // context, so each run converts exactly as it would within the whole 1251 text.
 namespace convert {
 
-// Appends the conversion of `source` to `result`: any of the conversions and recodings.
-using ByteConversion = void (*)(std::string_view source, std::string& result);
+// Appends the conversion of `source` to `result`: any of the conversions and recodings, or a
+// caller's own step around one. Called once for each run of text, never for each byte.
+using ByteConversion = std::function<void(std::string_view source, std::string& result)>;
 
 // For the clipboard and the selection: an unpaired surrogate becomes U+FFFD.
-std::u16string ConvertUtf16(std::u16string_view text, ByteConversion conversion);
+std::u16string ConvertUtf16(std::u16string_view text, const ByteConversion& conversion);
 
 // For files and pipes, appending to `result`: bytes that are not UTF-8 pass through as they are,
 // and so does an overlong or otherwise invalid sequence, byte by byte. Character by character.
-void ConvertUtf8(std::string_view text, ByteConversion conversion, std::string& result);
+void ConvertUtf8(std::string_view text, const ByteConversion& conversion, std::string& result);
 
 // ConvertUtf8 with the same result, faster, for a conversion applied to much text: the text is
 // decoded to 1251 bytes a few thousand at a time, converted, and encoded back, on vector

@@ -13,6 +13,7 @@
 #include "platform/qt/TrayIcon.h"
 
 #include <cstdint>
+#include <vector>
 
 class TFMain : public TForm {
   public:
@@ -118,10 +119,16 @@ class TFMain : public TForm {
     void OProgClick(TObject* Sender);
     void Label1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
-    // A global shortcut: command 1 ... 8 on the text selected in any application.
+    // A global shortcut: a command on the text selected in any application.
     void GlobalShortcutPress(int Command);
 
+    // The button of a command in the column, by its number.
+    TSpeedButton* ButtonOf(int Command) const { return CommandButtons.at(Command - 1); }
+
   private:
+    // In the order of the commands: their handlers, as the Ctrl+digit keys call them.
+    std::vector<TSpeedButton*> CommandButtons;
+
     void BuildTopPanel();
     void BuildCommandColumn();
     void BuildBottomPanel();

@@ -1,24 +1,8 @@
 // The DOS/WIN indicator and the two recoding commands.
-#include "convert/UnicodeText.h"
+#include "form/ClipboardTarget.h"
 #include "form/EditorText.h"
 #include "form/Form.h"
 #include "platform/core/OemConversion.h"
-
-namespace {
-
-// The recoding of the running command on the clipboard target.
-void (*ClipboardRecoding)(const char* Source, char* Destination);
-
-// One run of the clipboard's text that code page 1251 holds, recoded into a
-// second copy of the same length.
-void RecodeRun(std::string_view Run, std::string& Result) {
-    const AnsiString Source(Run);
-    AnsiString Destination = Source;
-    ClipboardRecoding(Source.c_str(), Destination.data());
-    Result += Destination;
-}
-
-} // namespace
 
 void TFMain::CkDosClick(TObject*) {
     Memo1->Font()->SetCharset(OEM_CHARSET);
@@ -51,14 +35,14 @@ void TFMain::Recode(TSpeedButton* SourceState, TSpeedButton* ResultState, Recode
         ResultState->SetDown(true);
         Memo1->Font()->SetCharset(ResultCharset);
     } else {
-        Memo2->PasteFromClipboard();
-        // Characters that code page 1251 cannot hold stay as they are.
-        const AnsiString Source = Memo2->Text();
-        Memo2->Clear();
-        ClipboardRecoding = Recoding;
-        AnsiString Destination;
-        convert::ConvertUtf8(Source, RecodeRun, Destination);
-        Memo2->SetText(std::move(Destination));
+        // Each run of the clipboard's text that code page 1251 holds is recoded into a second
+        // copy of the same length.
+        ConvertClipboardText(Memo2, [Recoding](std::string_view Run, std::string& Result) {
+            const AnsiString Source(Run);
+            AnsiString Destination = Source;
+            Recoding(Source.c_str(), Destination.data());
+            Result += Destination;
+        });
         ResultState->SetDown(true);
         Memo2->SelectAll();
         Memo2->CutToClipboard();

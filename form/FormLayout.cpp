@@ -1,4 +1,5 @@
 // The main window as designed: every control with its place, look and events.
+#include "convert/Commands.h"
 #include "form/Form.h"
 #include "platform/qt/WindowSystem.h"
 
@@ -152,8 +153,10 @@ void TFMain::BuildCommandColumn() {
         Button->OnClick = Bind(this, Handler);
         return Button;
     };
-    auto CommandButton = [&](int N, const char* Caption, void (TFMain::*Handler)(TObject*)) {
-        TSpeedButton* Button = ColumnButton(8, 8 + 25 * N, 89, Caption, Handler);
+    auto CommandButton = [&](int N, void (TFMain::*Handler)(TObject*)) {
+        const std::string Caption(convert::Commands()[N - 1].caption);
+        TSpeedButton* Button = ColumnButton(8, 8 + 25 * N, 89, Caption.c_str(), Handler);
+        CommandButtons.push_back(Button);
         Button->SetHint("Горячая клавиша Ctrl+" + std::to_string(N));
         Button->SetParentShowHint(false);
         Button->SetShowHint(true);
@@ -166,14 +169,14 @@ void TFMain::BuildCommandColumn() {
     CkWin->SetGroupIndex(1);
     CkWin->SetDown(true);
 
-    Eng = CommandButton(1, "Рус <=> Eng", &TFMain::EngClick);
-    SpeedButton9 = CommandButton(2, "Рус -> Eng", &TFMain::SpeedButton9Click);
-    SpeedButton10 = CommandButton(3, "Eng ->Рус", &TFMain::SpeedButton10Click);
-    Zagl = CommandButton(4, "кОЛЯ в Коля", &TFMain::ZaglClick);
-    SpeedButton1 = CommandButton(5, "DOS в WIN", &TFMain::SpeedButton1Click);
-    SpeedButton2 = CommandButton(6, "WIN в DOS", &TFMain::SpeedButton2Click);
-    Trans = CommandButton(7, "Translit", &TFMain::TransClick);
-    Rus = CommandButton(8, "TpaHc/luT", &TFMain::RusClick);
+    Eng = CommandButton(1, &TFMain::EngClick);
+    SpeedButton9 = CommandButton(2, &TFMain::SpeedButton9Click);
+    SpeedButton10 = CommandButton(3, &TFMain::SpeedButton10Click);
+    Zagl = CommandButton(4, &TFMain::ZaglClick);
+    SpeedButton1 = CommandButton(5, &TFMain::SpeedButton1Click);
+    SpeedButton2 = CommandButton(6, &TFMain::SpeedButton2Click);
+    Trans = CommandButton(7, &TFMain::TransClick);
+    Rus = CommandButton(8, &TFMain::RusClick);
 }
 
 void TFMain::BuildBottomPanel() {

@@ -1,8 +1,6 @@
-// The eight commands on the text selected in any application, through global shortcuts read
-// from the user's own settings file.
-#include "convert/LetterConversions.h"
-#include "convert/PairConversions.h"
-#include "convert/Recodings.h"
+// The commands on the text selected in any application, through global shortcuts read from the
+// user's own settings file.
+#include "convert/Commands.h"
 #include "convert/UnicodeText.h"
 #include "form/Form.h"
 #include "platform/qt/GlobalShortcuts.h"
@@ -11,34 +9,18 @@
 
 #include <string>
 
-namespace {
-
-// Command N is the window's Ctrl+N. The recodings do not consult or switch the DOS/WIN
-// indicator: it describes the editor's text, not the selection's.
-constexpr convert::ByteConversion SelectionConversions[] = {
-    convert::SwapLayouts,   convert::RusLayoutToEng, convert::EngLayoutToRus,
-    convert::SwapCase,      convert::RecodeDosToWin, convert::RecodeWinToDos,
-    convert::Transliterate, convert::LookalikeLatin,
-};
-
-// Pause repairs the layout, Shift+Pause the case; the others are unbound until the user
-// binds them.
-const char* const DefaultKeys[] = {"Pause", "", "", "Shift+Pause", "", "", "", ""};
-
-} // namespace
-
 void TFMain::BuildGlobalShortcuts() {
     auto* Shortcuts = new TGlobalShortcuts(this);
     Shortcuts->OnPress = Bind(this, &TFMain::GlobalShortcutPress);
-    const TSpeedButton* const Buttons[] = {Eng,          SpeedButton9, SpeedButton10, Zagl,
-                                           SpeedButton1, SpeedButton2, Trans,         Rus};
     AnsiString Taken;
     int TakenCount = 0;
-    for (int N = 1; N <= 8; ++N) {
+    // Command N is the window's Ctrl+N.
+    for (const convert::Command& Command : convert::Commands()) {
         const AnsiString Key = ReadUserSetting("Morvelt", "Tesvar-shortcuts",
-                                               "Command" + std::to_string(N), DefaultKeys[N - 1]);
-        if (Shortcuts->Grab(N, Key) == grTaken) {
-            Taken += (Taken.empty() ? "" : ", ") + Key + " (" + Buttons[N - 1]->Caption() + ")";
+                                               "Command" + std::to_string(Command.number),
+                                               AnsiString(Command.globalKey));
+        if (Shortcuts->Grab(Command.number, Key) == grTaken) {
+            Taken += (Taken.empty() ? "" : ", ") + Key + " (" + AnsiString(Command.caption) + ")";
             ++TakenCount;
         }
     }
@@ -47,9 +29,11 @@ void TFMain::BuildGlobalShortcuts() {
                                              (TakenCount == 1 ? "клавишу " : "клавиши ") + Taken);
 }
 
+// The recodings do not consult or switch the DOS/WIN indicator: it describes the editor's text,
+// not the selection's.
 void TFMain::GlobalShortcutPress(int Command) {
     const std::optional<std::u16string> Text = SelectedText();
     if (!Text)
         return;
-    ReplaceSelection(convert::ConvertUtf16(*Text, SelectionConversions[Command - 1]));
+    ReplaceSelection(convert::ConvertUtf16(*Text, convert::Commands()[Command - 1].conversion));
 }

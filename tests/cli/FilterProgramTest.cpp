@@ -1,4 +1,5 @@
 #include "cli/Filter.h"
+#include "convert/Commands.h"
 
 #include <gtest/gtest.h>
 
@@ -223,7 +224,7 @@ TEST_F(FilterProgram, UsageErrorsExitWithTwoAndConvertNothing) {
     const fs::path file = File("text", "ghbdtn");
     const std::vector<std::string> cases[] = {
         {},
-        {"9"},
+        {std::to_string(convert::Commands().size() + 1)},
         {"swap"},
         {"--bogus", "1"},
         {"1", "--encoding", "latin1"},
@@ -319,6 +320,19 @@ TEST_F(FilterProgram, HelpFollowsTheLocaleAndVersionNamesTheProgram) {
             Run({"--help"}, {}, {.environment = c.environment, .unprivileged = false});
         EXPECT_EQ(outcome.status, 0);
         EXPECT_TRUE(outcome.out.starts_with(c.expected)) << outcome.out;
+    }
+    for (const auto& language :
+         {std::vector<std::pair<std::string, std::string>>{}, {{"LANG", "ru_RU.UTF-8"}}}) {
+        const std::string help = Run({"--help"}, {}, {.environment = language}).out;
+        for (const convert::Command& command : convert::Commands()) {
+            const std::string line =
+                std::to_string(command.number) + "  " + std::string(command.name) + "  ";
+            const std::size_t at = help.find(line);
+            ASSERT_NE(at, std::string::npos) << help;
+            const std::string_view summary =
+                language.empty() ? command.summary : command.summaryRussian;
+            EXPECT_NE(help.find(summary, at + line.size()), std::string::npos) << help;
+        }
     }
     const Outcome version = Run({"1", "--version"});
     EXPECT_EQ(version.status, 0);

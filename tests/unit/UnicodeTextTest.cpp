@@ -1,10 +1,12 @@
 #include "convert/UnicodeText.h"
+#include "convert/Commands.h"
 #include "convert/LetterConversions.h"
 #include "convert/PairConversions.h"
 #include "convert/Recodings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -168,7 +170,7 @@ TEST(UnicodeText, LongMixedTextsAgreeInBothEncodings) {
                                      u"\r\n",    u"中文", u"Щука", u"\u00A0", u"x"};
     std::mt19937 random(11);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
-    for (const ByteConversion conversion :
+    for (const ByteConversion& conversion :
          {ByteConversion(convert::SwapLayouts), ByteConversion(convert::LookalikeLatin)}) {
         std::u16string text;
         while (text.size() < 40000) {
@@ -195,7 +197,8 @@ TEST(UnicodeText, PiecesConvertAsTheWhole) {
 
 // Converting in blocks gives exactly the bytes of the character-by-character way, for every
 // conversion on every path.
-class PreparedUtf8AgreesWithCharacterByCharacter : public testing::TestWithParam<ByteConversion> {};
+class PreparedUtf8AgreesWithCharacterByCharacter : public testing::TestWithParam<convert::Command> {
+};
 
 // Every single byte and every two-byte sequence, well-formed or not, between an ASCII letter and
 // a Cyrillic one, and then the invalid and longer sequences.
@@ -211,7 +214,7 @@ TEST_P(PreparedUtf8AgreesWithCharacterByCharacter, OnEveryShortSequence) {
     }
     text +=
         "\xC0\x80\xE0\x80\x80\xED\xA0\x80\xE2\x80\x94\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x90\x80\x80";
-    ExpectEveryPathAgrees(text, GetParam());
+    ExpectEveryPathAgrees(text, GetParam().conversion);
 }
 
 // Random mixes long enough to fill the gathering buffer many times, cut at every length near
@@ -243,19 +246,23 @@ TEST_P(PreparedUtf8AgreesWithCharacterByCharacter, OnRandomMixedTexts) {
         while (text.size() < 70000) {
             text += pieces[pick(random)];
         }
-        ExpectEveryPathAgrees(text, GetParam());
+        ExpectEveryPathAgrees(text, GetParam().conversion);
         for (std::size_t cut = 0; cut < 12; ++cut) {
-            ExpectEveryPathAgrees(std::string_view(text).substr(0, cut), GetParam());
-            ExpectEveryPathAgrees(std::string_view(text).substr(text.size() - cut), GetParam());
-            ExpectEveryPathAgrees(std::string_view(text).substr(0, text.size() - cut), GetParam());
+            ExpectEveryPathAgrees(std::string_view(text).substr(0, cut), GetParam().conversion);
+            ExpectEveryPathAgrees(std::string_view(text).substr(text.size() - cut),
+                                  GetParam().conversion);
+            ExpectEveryPathAgrees(std::string_view(text).substr(0, text.size() - cut),
+                                  GetParam().conversion);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Conversions, PreparedUtf8AgreesWithCharacterByCharacter,
-                         testing::Values(convert::SwapLayouts, convert::RusLayoutToEng,
-                                         convert::EngLayoutToRus, convert::SwapCase,
-                                         convert::RecodeDosToWin, convert::RecodeWinToDos,
-                                         convert::Transliterate, convert::LookalikeLatin));
+INSTANTIATE_TEST_SUITE_P(Commands, PreparedUtf8AgreesWithCharacterByCharacter,
+                         testing::ValuesIn(convert::Commands()),
+                         [](const testing::TestParamInfo<convert::Command>& info) {
+                             std::string name(info.param.name);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace

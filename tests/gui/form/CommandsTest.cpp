@@ -5,25 +5,22 @@
 
 namespace {
 
+// The commands that run a conversion, by their number; the recodings have tests of their own.
 struct Command {
     const char* Name;
-    TSpeedButton* TFMain::*Button;
+    int Number;
     TMenuItem* TFMain::*MenuItem;
-    Qt::Key Digit;
     std::u16string_view Input;
     std::u16string_view Expected;
 };
 
 const Command Commands[] = {
-    {"SwapLayouts", &TFMain::Eng, &TFMain::N1, Qt::Key_1, u"ghbdtn руддщ", u"привет hello"},
-    {"RusLayoutToEng", &TFMain::SpeedButton9, &TFMain::Eng1, Qt::Key_2, u"Руддщб цщкдв!",
-     u"Hello, world!"},
-    {"EngLayoutToRus", &TFMain::SpeedButton10, &TFMain::Eng2, Qt::Key_3, u"Ghbdtn? vbh!",
-     u"Привет, мир!"},
-    {"SwapCase", &TFMain::Zagl, &TFMain::N2, Qt::Key_4, u"кОЛЯ hELLO 123", u"Коля Hello 123"},
-    {"Transliterate", &TFMain::Trans, &TFMain::Translit1, Qt::Key_7, u"Съешь щуку\r\nЭхо",
-     u"S'esh shuku\r\nIekho"},
-    {"LookalikeLatin", &TFMain::Rus, &TFMain::TpaHcuT1, Qt::Key_8, u"да нет", u"D A    H E T "},
+    {"SwapLayouts", 1, &TFMain::N1, u"ghbdtn руддщ", u"привет hello"},
+    {"RusLayoutToEng", 2, &TFMain::Eng1, u"Руддщб цщкдв!", u"Hello, world!"},
+    {"EngLayoutToRus", 3, &TFMain::Eng2, u"Ghbdtn? vbh!", u"Привет, мир!"},
+    {"SwapCase", 4, &TFMain::N2, u"кОЛЯ hELLO 123", u"Коля Hello 123"},
+    {"Transliterate", 7, &TFMain::Translit1, u"Съешь щуку\r\nЭхо", u"S'esh shuku\r\nIekho"},
+    {"LookalikeLatin", 8, &TFMain::TpaHcuT1, u"да нет", u"D A    H E T "},
 };
 
 enum class Trigger { Button, MenuItem, Shortcut };
@@ -34,13 +31,13 @@ class CommandTest : public MainWindowTest,
     void Run(const Command& C, Trigger How) {
         switch (How) {
         case Trigger::Button:
-            (Form->*C.Button)->Click();
+            Form->ButtonOf(C.Number)->Click();
             break;
         case Trigger::MenuItem:
             (Form->*C.MenuItem)->Click();
             break;
         case Trigger::Shortcut:
-            PressKey(Form->Memo1, C.Digit, Qt::ControlModifier);
+            PressKey(Form->Memo1, Qt::Key(Qt::Key_0 + C.Number), Qt::ControlModifier);
             break;
         }
     }

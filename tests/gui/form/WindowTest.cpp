@@ -1,5 +1,6 @@
 // The main window's layout, hints, focus, editing toolbar, help and quitting.
 #include "MainWindowFixture.h"
+#include "convert/Commands.h"
 
 #include <QApplication>
 
@@ -172,6 +173,24 @@ TEST_F(WindowTest, QuitButtonEndsTheMessageLoop) {
     Deadline.start(10000);
     Application->Run();
     EXPECT_TRUE(Ended);
+}
+
+// Each command has its button at its place in the column, named as the window has always named
+// it: the command list gives the caption and the key.
+TEST_F(WindowTest, CommandColumnHoldsEveryCommandInOrder) {
+    const std::pair<TSpeedButton*, const char*> Captions[] = {
+        {Form->Eng, "Рус <=> Eng"},         {Form->SpeedButton9, "Рус -> Eng"},
+        {Form->SpeedButton10, "Eng ->Рус"}, {Form->Zagl, "кОЛЯ в Коля"},
+        {Form->SpeedButton1, "DOS в WIN"},  {Form->SpeedButton2, "WIN в DOS"},
+        {Form->Trans, "Translit"},          {Form->Rus, "TpaHc/luT"}};
+    for (const auto& [Button, Caption] : Captions)
+        EXPECT_EQ(Button->Caption(), Caption);
+    for (const convert::Command& Command : convert::Commands()) {
+        const TSpeedButton* Button = Form->ButtonOf(Command.number);
+        EXPECT_EQ(Button->Caption(), Command.caption);
+        EXPECT_EQ(Button->Top(), 8 + 25 * Command.number) << Command.caption;
+        EXPECT_EQ(Button->ShownHint(), "Горячая клавиша Ctrl+" + std::to_string(Command.number));
+    }
 }
 
 TEST_F(WindowTest, TrayMenuHasItsElevenItemsInOrder) {

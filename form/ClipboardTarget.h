@@ -1,0 +1,11 @@
+#pragma once
+// The clipboard target of the commands, through the hidden work buffer.
+
+#include "convert/UnicodeText.h"
+#include "platform/qt/ClipboardBuffer.h"
+
+// Pastes the clipboard into the (empty) buffer and replaces its text with the conversion,
+// characters that code page 1251 cannot hold staying as they are. The command then selects the
+// result and cuts it to the clipboard. A buffer that refuses the result is left empty, and the
+// clipboard keeps its content.
+void ConvertClipboardText(TClipboardBuffer* Buffer, const convert::ByteConversion& Conversion);
