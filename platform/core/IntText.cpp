@@ -51,13 +51,32 @@ std::optional<int32_t> ParseInt(const AnsiString& text) {
     return static_cast<int32_t>(negative ? 0u - bits : bits);
 }
 
+constexpr std::size_t ShownCharacters = 200;
+
+// The first ShownCharacters characters of a UTF-8 text, the last of them "…" when it is cut.
+AnsiString Shortened(const AnsiString& text) {
+    std::size_t characters = 0;
+    std::size_t cutAt = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+            continue;
+        }
+        if (++characters == ShownCharacters) {
+            cutAt = at;
+        } else if (characters > ShownCharacters) {
+            return text.substr(0, cutAt) + "\u2026";
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 int32_t StrToInt(const AnsiString& text) {
     if (const auto value = ParseInt(text)) {
         return *value;
     }
-    throw EConvertError("'" + text + "' is not a valid integer value");
+    throw EConvertError("'" + Shortened(text) + "' is not a valid integer value");
 }
 
 AnsiString IntToStr(int32_t value) {

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 // Signed decimal text, or hexadecimal after "$", "0x" or "0X", to a 32-bit integer.
-// Raises EConvertError "'<text>' is not a valid integer value" for anything else.
+// Raises EConvertError "'<text>' is not a valid integer value" for anything else; a text
+// longer than 200 characters shows cut, its last shown character "…", since it may be a
+// whole settings value that nobody could read in a message.
 int32_t StrToInt(const AnsiString& text);
 
 // Signed decimal text, a minus sign for negative values.

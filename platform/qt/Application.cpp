@@ -142,33 +142,11 @@ void TApplication::EndRequested() {
         Terminate();
 }
 
-namespace {
-
-// A longer message shows cut, so that the box stays readable and quick to lay out.
-constexpr std::size_t ShownCharacters = 200;
-
-// The first ShownCharacters characters of a UTF-8 text, the last of them "…" when it is cut.
-AnsiString Shortened(const AnsiString& Text) {
-    std::size_t Characters = 0;
-    std::size_t CutAt = 0;
-    for (std::size_t At = 0; At < Text.size(); ++At) {
-        if ((static_cast<unsigned char>(Text[At]) & 0xC0) == 0x80)
-            continue;
-        if (++Characters == ShownCharacters)
-            CutAt = At;
-        else if (Characters > ShownCharacters)
-            return Text.substr(0, CutAt) + "\u2026";
-    }
-    return Text;
-}
-
-} // namespace
-
 void TApplication::ShowException(const std::exception& E) {
     AnsiString Message = E.what();
     if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
         Message += '.';
-    ShowMessageBox(FTitle, Shortened(Message), true);
+    ShowMessageBox(FTitle, Message, true);
 }
 
 void TApplication::HandleException() {

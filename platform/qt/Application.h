@@ -44,7 +44,7 @@ class TApplication : public TComponent {
 
     // The standard error box: the message, with a full stop added when its last
     // character sorts after '.', captioned with the title, error icon, OK. A
-    // message of more than 200 characters shows its first 199 and "…".
+    // long message is shown whole, wrapped.
     void ShowException(const std::exception& E);
     // Shows the exception being handled (used around every event handler).
     void HandleException();

@@ -70,6 +70,27 @@ TEST(IntText, StrToIntRejectsEverythingElseNamingTheText) {
     }
 }
 
+// A settings value of any length may land here: the message quotes 200 characters of it at
+// most, never half of one.
+TEST(IntText, AnInvalidLongTextIsQuotedCut) {
+    const AnsiString ellipsis = "\u2026";
+    AnsiString cyrillic199;
+    for (int i = 0; i < 199; ++i) {
+        cyrillic199 += "ж";
+    }
+    const std::pair<AnsiString, AnsiString> cases[] = {
+        {AnsiString(200, 'a'), AnsiString(200, 'a')},
+        {AnsiString(201, 'a'), AnsiString(199, 'a') + ellipsis},
+        {cyrillic199 + "ж", cyrillic199 + "ж"},
+        {cyrillic199 + "жж", cyrillic199 + ellipsis},
+        {AnsiString(1 << 20, '7'), AnsiString(199, '7') + ellipsis},
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(MessageOf<EConvertError>([&] { StrToInt(text); }),
+                  "'" + shown + "' is not a valid integer value");
+    }
+}
+
 TEST(IntText, IntToStrWritesSignedDecimal) {
     EXPECT_EQ(IntToStr(0), "0");
     EXPECT_EQ(IntToStr(10), "10");

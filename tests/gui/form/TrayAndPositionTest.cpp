@@ -119,7 +119,8 @@ TEST_F(TrayAndPositionTest, AHugeStoredValueGivesAShortMessageAndStaysAsItIs) {
     Store("Left", Huge);
     TFMain* Window = Start();
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(QString::fromUtf8(Boxes[0].Text), "'" + Huge.left(198) + u'\u2026');
+    EXPECT_EQ(QString::fromUtf8(Boxes[0].Text),
+              "'" + Huge.left(199) + u'\u2026' + "' is not a valid integer value.");
     EXPECT_EQ(Store().value("Left").toString(), Huge);
     End(Window);
 }

@@ -10,8 +10,11 @@
 #include "platform/qt/internal/ApplicationTitle.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -66,29 +69,38 @@ TEST_F(ApplicationTest, ErrorBoxAddsAFullStopWhenTheLastCharacterSortsAfterIt) {
     }
 }
 
-TEST_F(ApplicationTest, ErrorBoxCutsALongMessageAtTwoHundredCharacters) {
-    const AnsiString Ellipsis = "\u2026";
-    const AnsiString Cyrillic199 = [] {
-        AnsiString Text;
-        for (int I = 0; I < 199; ++I)
-            Text += "ж";
-        return Text;
-    }();
-    const std::pair<AnsiString, AnsiString> Cases[] = {
-        // The full stop counts: 199 letters and it make 200.
-        {AnsiString(199, 'a'), AnsiString(199, 'a') + "."},
-        {AnsiString(200, 'a'), AnsiString(199, 'a') + Ellipsis},
-        // Characters, not bytes, and never half of one.
-        {Cyrillic199, Cyrillic199 + "."},
-        {Cyrillic199 + "ж", Cyrillic199 + Ellipsis},
-        {"'" + AnsiString(1 << 20, '7') + "' is not a valid integer value",
-         "'" + AnsiString(198, '7') + Ellipsis},
-    };
-    for (const auto& [Message, Shown] : Cases)
-        Application->ShowException(Exception(Message));
-    ASSERT_EQ(Boxes.size(), std::size(Cases));
-    for (std::size_t I = 0; I < Boxes.size(); ++I)
-        EXPECT_EQ(Boxes[I].Text, Cases[I].second) << "case " << I;
+// A message is shown whole, however long: a long path wraps in the box, which stays on the
+// screen.
+TEST_F(ApplicationTest, ErrorBoxShowsALongPathWholeAndWrapped) {
+    const AnsiString Path = "/home/user/" + AnsiString(60, 'd') + "/" + AnsiString(60, 'e') + "/" +
+                            AnsiString(70, 'f') + ".txt";
+    Application->ShowException(Exception("Cannot open file " + Path));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Cannot open file " + Path + ".");
+
+    // The real box, read while it is up: all of the text fits its label, the box the screen.
+    Seams::SetMessageBoxHandler(nullptr);
+    QString Shown;
+    QSize Needed, Label;
+    int Width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(Box, nullptr);
+        const auto* Text = Box->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(Text, nullptr);
+        Shown = Text->text();
+        Label = Text->size();
+        Needed = QFontMetrics(Text->font())
+                     .boundingRect(QRect(0, 0, Label.width(), 10000), Qt::TextWordWrap, Shown)
+                     .size();
+        Width = Box->frameGeometry().width();
+        Box->accept();
+    });
+    Application->ShowException(Exception("Cannot open file " + Path));
+    EXPECT_EQ(Shown.toStdString(), "Cannot open file " + Path + ".");
+    EXPECT_LE(Needed.width(), Label.width());
+    EXPECT_LE(Needed.height(), Label.height());
+    EXPECT_LE(Width, QApplication::primaryScreen()->availableGeometry().width());
 }
 
 TEST_F(ApplicationTest, PlainMessageBoxHasTheTitleAndNoIcon) {
