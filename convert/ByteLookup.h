@@ -1,7 +1,7 @@
 #pragma once
 
 #include "convert/ByteMap.h"
-#include "convert/VectorPath.h"
+#include "convert/X86Vectors.h"
 
 #include <array>
 #include <cstddef>
@@ -9,9 +9,8 @@
 #include <optional>
 
 // destination[i] = map[source[i]] for every i < length: the inner loop of every one-for-one
-// conversion and recoding. A plain loop does about one byte per cycle, so the widest vector
-// instructions the processor has are chosen once, at the first call. Header-only so that the
-// code page recodings use it too without a link dependency.
+// conversion and recoding. A plain loop does about one byte per cycle, so there are loops for
+// the processor's vector instructions too; VectorKernels picks one.
 namespace convert {
 namespace byte_lookup {
 
@@ -50,9 +49,7 @@ inline char MostCommonEntry(const ByteMap& map) {
     return static_cast<char>(common);
 }
 
-#ifdef TESVAR_X86_LOOKUP
-
-#define TESVAR_TARGET_AVX2 __attribute__((target("avx2,popcnt")))
+#ifdef TESVAR_X86_VECTOR_KERNELS
 
 // One shuffle serves the 16 entries of a row (one high nibble), and zeroes the lanes whose
 // index has its top bit set. The index of row k is the byte less 16 k: its top bit is clear for
@@ -182,8 +179,6 @@ TESVAR_TARGET_AVX2 inline std::size_t SumAvx2(const ByteMap& map, const char* so
     return lanes[0] + lanes[1] + lanes[2] + lanes[3] + SumPlain(map, source + i, length - i);
 }
 
-#define TESVAR_TARGET_AVX512VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-
 // A map held in four registers of 64 entries each.
 struct Avx512Map {
     __m512i quarters[4];
@@ -232,45 +227,7 @@ TESVAR_TARGET_AVX512VBMI inline std::size_t SumAvx512Vbmi(const ByteMap& map, co
     return sum;
 }
 
-inline Kernel KernelFor(VectorPath path) {
-    return path == VectorPath::Avx512 ? Avx512Vbmi : path == VectorPath::Avx2 ? Avx2 : Plain;
-}
-
-inline SumKernel SumKernelFor(VectorPath path) {
-    return path == VectorPath::Avx512 ? SumAvx512Vbmi
-           : path == VectorPath::Avx2 ? SumAvx2
-                                      : SumPlain;
-}
-
-#else
-
-inline Kernel KernelFor(VectorPath) {
-    return Plain;
-}
-
-inline SumKernel SumKernelFor(VectorPath) {
-    return SumPlain;
-}
-
 #endif
 
 } // namespace byte_lookup
-
-inline void LookUpBytes(const ByteMap& map, const char* source, std::size_t length,
-                        char* destination, VectorPath path) {
-    byte_lookup::KernelFor(path)(map, source, length, destination);
-}
-
-// The sum of map[source[i]] for every i < length, each entry read as unsigned.
-inline std::size_t SumOfLookUps(const ByteMap& map, const char* source, std::size_t length,
-                                VectorPath path) {
-    return byte_lookup::SumKernelFor(path)(map, source, length);
-}
-
-inline void LookUpBytes(const ByteMap& map, const char* source, std::size_t length,
-                        char* destination) {
-    static const byte_lookup::Kernel kernel = byte_lookup::KernelFor(FastestPath());
-    kernel(map, source, length, destination);
-}
-
 } // namespace convert

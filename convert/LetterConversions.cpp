@@ -1,8 +1,7 @@
 #include "convert/LetterConversions.h"
 
-#include "convert/ByteLookup.h"
-#include "convert/ReplacementExpansion.h"
-#include "convert/ReplacementMap.h"
+#include "convert/ConversionsOnPath.h"
+#include "convert/VectorKernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,15 +31,16 @@ std::size_t StartOfOverrunTail(std::string_view source, const ReplacementMap& ma
 // past the result.
 void ReplaceBytes(std::string_view source, std::string& result, const ReplacementMap& map,
                   VectorPath path) {
+    const VectorKernels& kernels = KernelsFor(path);
     const std::size_t start = result.size();
-    result.resize(start + SumOfLookUps(map.lengths, source.data(), source.size(), path));
+    result.resize(start + kernels.sumOfLookUps(map.lengths, source.data(), source.size()));
     // On the heap: more than half a megabyte.
     std::unique_ptr<const replacement_expansion::ReplacementPairs> pairs;
-    if (path != VectorPath::Avx512 &&
+    if (kernels.expandsLongTextsByPairs &&
         source.size() >= replacement_expansion::ReplacementPairs::WorthFrom) {
         pairs = std::make_unique<const replacement_expansion::ReplacementPairs>(map);
     }
-    const replacement_expansion::Kernel kernel = replacement_expansion::KernelFor(path);
+    const replacement_expansion::Kernel kernel = kernels.expand;
     const auto expand = [&](std::string_view part, char* destination) {
         return pairs ? pairs->Expand(part.data(), part.size(), destination)
                      : kernel(map, part.data(), part.size(), destination);
@@ -60,11 +60,11 @@ void ReplaceBytes(std::string_view source, std::string& result, const Replacemen
 }
 
 void Transliterate(std::string_view source, std::string& result) {
-    ReplaceBytes(source, result, TranslitMap, FastestPath());
+    ReplaceBytes(source, result, TranslitMap, ChosenPath());
 }
 
 void LookalikeLatin(std::string_view source, std::string& result) {
-    ReplaceBytes(source, result, LookalikeMap, FastestPath());
+    ReplaceBytes(source, result, LookalikeMap, ChosenPath());
 }
 
 } // namespace convert

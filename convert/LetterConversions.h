@@ -1,7 +1,6 @@
 #pragma once
 
 #include "convert/ReplacementMap.h"
-#include "convert/VectorPath.h"
 
 #include <string>
 #include <string_view>
@@ -12,10 +11,6 @@ namespace convert {
 
 inline constexpr ReplacementMap TranslitMap = MakeReplacementMap(TranslitReplacements);
 inline constexpr ReplacementMap LookalikeMap = MakeReplacementMap(LookalikeGlyphs);
-
-// Every byte of `source` replaced as `map` says, on the given instructions.
-void ReplaceBytes(std::string_view source, std::string& result, const ReplacementMap& map,
-                  VectorPath path);
 
 // Latin transliteration: Щука gives Shuka, Съешь gives S'esh.
 void Transliterate(std::string_view source, std::string& result);

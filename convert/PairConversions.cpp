@@ -1,6 +1,7 @@
 #include "convert/PairConversions.h"
 
-#include "convert/ByteLookup.h"
+#include "convert/ConversionsOnPath.h"
+#include "convert/VectorKernels.h"
 
 #include <algorithm>
 
@@ -14,12 +15,17 @@ constexpr std::size_t ChunkSize = 4096;
 } // namespace
 
 void SubstituteByTable(std::string_view source, std::string& result, const ByteMap& map) {
-    SubstituteByTable(source, result, map, FastestPath());
+    SubstituteByTable(source, result, map, ChosenPath());
+}
+
+void SubstituteBytes(const ByteMap& map, const char* source, std::size_t length,
+                     char* destination) {
+    KernelsFor(ChosenPath()).lookUp(map, source, length, destination);
 }
 
 void SubstituteByTable(std::string_view source, std::string& result, const ByteMap& map,
                        VectorPath path) {
-    const byte_lookup::Kernel kernel = byte_lookup::KernelFor(path);
+    const byte_lookup::Kernel kernel = KernelsFor(path).lookUp;
     result.reserve(result.size() + source.size());
     char buffer[ChunkSize];
     while (!source.empty()) {

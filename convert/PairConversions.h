@@ -1,8 +1,8 @@
 #pragma once
 
 #include "convert/ByteMap.h"
-#include "convert/VectorPath.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,8 +15,8 @@ inline constexpr ByteMap EngToRusMap = MakeByteMap(LatinKeys, CyrillicKeys);
 inline constexpr ByteMap CaseMap = MakeByteMap(CaseFrom, CaseTo);
 
 void SubstituteByTable(std::string_view source, std::string& result, const ByteMap& map);
-void SubstituteByTable(std::string_view source, std::string& result, const ByteMap& map,
-                       VectorPath path);
+// destination[i] = map[source[i]] for every i < length; `destination` may be `source`.
+void SubstituteBytes(const ByteMap& map, const char* source, std::size_t length, char* destination);
 
 // Latin-layout characters to Russian-layout ones and back, in one pass.
 void SwapLayouts(std::string_view source, std::string& result);

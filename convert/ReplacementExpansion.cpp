@@ -101,7 +101,7 @@ char* ReplacementPairs::Expand(const char* source, std::size_t length, char* des
                       : destination;
 }
 
-#ifdef TESVAR_X86_LOOKUP
+#ifdef TESVAR_X86_VECTOR_KERNELS
 
 namespace {
 
@@ -135,8 +135,8 @@ constexpr __mmask64 SecondPair = 0xCCCCCCCCCCCCCCCCull;
 // Per 64 source bytes, each character position and the lengths are looked up at once; then per
 // 16 source bytes the four characters are interleaved into one register and the positions
 // beyond each replacement's length are squeezed out.
-__attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt"))) char*
-Avx512Vbmi2(const ReplacementMap& map, const char* source, std::size_t length, char* destination) {
+TESVAR_TARGET_AVX512VBMI2 char* Avx512Vbmi2(const ReplacementMap& map, const char* source,
+                                            std::size_t length, char* destination) {
     std::array<byte_lookup::Avx512Map, MaxReplacementLength> characterMaps;
     for (std::size_t k = 0; k < MaxReplacementLength; ++k) {
         characterMaps[k] = byte_lookup::LoadAvx512Map(map.characters[k]);
@@ -172,21 +172,6 @@ Avx512Vbmi2(const ReplacementMap& map, const char* source, std::size_t length, c
 }
 
 #endif
-
-Kernel KernelFor(VectorPath path) {
-#ifdef TESVAR_X86_LOOKUP
-    switch (path) {
-    case VectorPath::Plain:
-    // AVX2 has no byte compress to squeeze the replacements together: a short text goes byte by
-    // byte there, a long one through ReplacementPairs.
-    case VectorPath::Avx2:
-        return Plain;
-    case VectorPath::Avx512:
-        return Avx512Vbmi2;
-    }
-#endif
-    return Plain;
-}
 
 } // namespace replacement_expansion
 

@@ -22,12 +22,10 @@ using Kernel = char* (*)(const ReplacementMap& map, const char* source, std::siz
 
 char* Plain(const ReplacementMap& map, const char* source, std::size_t length, char* destination);
 
-#ifdef TESVAR_X86_LOOKUP
+#ifdef TESVAR_X86_VECTOR_KERNELS
 char* Avx512Vbmi2(const ReplacementMap& map, const char* source, std::size_t length,
                   char* destination);
 #endif
-
-Kernel KernelFor(VectorPath path);
 
 // Without a byte compress, a long text goes two source bytes at a time through the replacement
 // of every pair of bytes: one look-up and one store for both, about three times as fast as byte

@@ -1,6 +1,8 @@
 #include "convert/UnicodeText.h"
 
+#include "convert/ConversionsOnPath.h"
 #include "convert/Utf8Cp1251.h"
+#include "convert/VectorKernels.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -160,18 +162,24 @@ void ConvertUtf8(std::string_view text, const ByteConversion& conversion, std::s
     runs.Close();
 }
 
-Utf8Conversion::Utf8Conversion(ByteConversion conversion) : conversion_(std::move(conversion)) {
+bool IsOneForOne(const ByteConversion& conversion) {
     std::string converted;
     for (unsigned byte = 0; byte < 256; ++byte) {
         const char single = static_cast<char>(byte);
         converted.clear();
-        conversion_(std::string_view(&single, 1), converted);
-        oneForOne_ = oneForOne_ && converted.size() == 1;
+        conversion(std::string_view(&single, 1), converted);
+        if (converted.size() != 1) {
+            return false;
+        }
     }
+    return true;
 }
 
+Utf8Conversion::Utf8Conversion(ByteConversion conversion)
+    : conversion_(std::move(conversion)), oneForOne_(IsOneForOne(conversion_)) {}
+
 void Utf8Conversion::Convert(std::string_view text, std::string& result) const {
-    Convert(text, result, FastestPath());
+    ConvertUtf8InBlocks(text, conversion_, oneForOne_, result, ChosenPath());
 }
 
 namespace {
@@ -225,8 +233,11 @@ constexpr std::size_t MaxPassages = 256;
 
 } // namespace
 
-void Utf8Conversion::Convert(std::string_view text, std::string& result, VectorPath path) const {
-    const auto [decode, encode] = utf8_cp1251::KernelsFor(path);
+void ConvertUtf8InBlocks(std::string_view text, const ByteConversion& conversion, bool oneForOne,
+                         std::string& result, VectorPath path) {
+    const VectorKernels& kernels = KernelsFor(path);
+    const utf8_cp1251::Decoder decode = kernels.decode;
+    const utf8_cp1251::Encoder encode = kernels.encode;
     result.reserve(result.size() + text.size());
     char gathered[GatheredSize];
     utf8_cp1251::Passage passages[MaxPassages];
@@ -241,19 +252,19 @@ void Utf8Conversion::Convert(std::string_view text, std::string& result, VectorP
         const std::string_view bytes(gathered, length);
         // Converted at once when each byte gives one byte, else run by run; EncoderSlack bytes
         // follow each run for the encoder's whole vectors.
-        if (oneForOne_) {
+        if (oneForOne) {
             converted.clear();
-            conversion_(bytes, converted);
+            conversion(bytes, converted);
             converted.append(utf8_cp1251::EncoderSlack, '\0');
         }
         std::size_t from = 0;
         for (std::size_t k = 0; k <= count; ++k) {
             const std::size_t to = k < count ? passages[k].at : length;
-            if (oneForOne_) {
+            if (oneForOne) {
                 output.Encode(std::string_view(converted).substr(from, to - from), encode);
             } else if (to > from) {
                 converted.clear();
-                conversion_(bytes.substr(from, to - from), converted);
+                conversion(bytes.substr(from, to - from), converted);
                 const std::size_t size = converted.size();
                 converted.append(utf8_cp1251::EncoderSlack, '\0');
                 output.Encode(std::string_view(converted).substr(0, size), encode);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "convert/VectorPath.h"
-
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -33,9 +31,7 @@ class Utf8Conversion {
   public:
     explicit Utf8Conversion(ByteConversion conversion);
 
-    // On the fastest instructions the processor has.
     void Convert(std::string_view text, std::string& result) const;
-    void Convert(std::string_view text, std::string& result, VectorPath path) const;
 
   private:
     ByteConversion conversion_;

@@ -95,7 +95,7 @@ char* EncodePlain(std::string_view bytes, char* utf8) {
     return utf8;
 }
 
-#ifdef TESVAR_X86_LOOKUP
+#ifdef TESVAR_X86_VECTOR_KERNELS
 
 namespace {
 
@@ -240,10 +240,14 @@ struct Avx2Block {
     }
 };
 
+} // namespace
+
 TESVAR_TARGET_AVX2 Decoding DecodeAvx2(std::string_view text, char* bytes, std::size_t room,
                                        Passage* passages, std::size_t passageRoom) {
     return DecodeBlocks<Avx2Block>(text, bytes, room, passages, passageRoom);
 }
+
+namespace {
 
 // Up to 32 bytes of `bytes`, loaded in `in` with whatever follows them: ASCII as it is, the
 // Russian letters computed, and each eight bytes holding any other character by the table.
@@ -289,6 +293,8 @@ TESVAR_TARGET_AVX2 Decoding DecodeAvx2(std::string_view text, char* bytes, std::
     return utf8;
 }
 
+} // namespace
+
 TESVAR_TARGET_AVX2 char* EncodeAvx2(std::string_view bytes, char* utf8) {
     for (std::size_t i = 0; i < bytes.size(); i += 32) {
         const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes.data() + i));
@@ -297,19 +303,7 @@ TESVAR_TARGET_AVX2 char* EncodeAvx2(std::string_view bytes, char* utf8) {
     return utf8;
 }
 
-} // namespace
-
 #endif
-
-// The vector loops need AVX2 only; processors with AVX-512 run them too.
-Kernels KernelsFor([[maybe_unused]] VectorPath path) {
-#ifdef TESVAR_X86_LOOKUP
-    if (path != VectorPath::Plain) {
-        return {DecodeAvx2, EncodeAvx2};
-    }
-#endif
-    return {DecodePlain, EncodePlain};
-}
 
 } // namespace utf8_cp1251
 } // namespace convert

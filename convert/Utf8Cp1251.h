@@ -1,7 +1,7 @@
 #pragma once
 
 #include "convert/Cp1251Characters.h"
-#include "convert/VectorPath.h"
+#include "convert/X86Vectors.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 // UTF-8 to code page 1251 bytes and back: the character steps that every UTF-8 conversion
-// shares, and the inner loops of a conversion applied to much text, on the instructions named.
+// shares, and the inner loops of a conversion applied to much text, plain and vector.
 namespace convert {
 
 // Whether the eight bytes from `at` are all ASCII, read into `eight`.
@@ -120,12 +120,11 @@ Decoding DecodePlain(std::string_view text, char* bytes, std::size_t room, Passa
                      std::size_t passageRoom);
 char* EncodePlain(std::string_view bytes, char* utf8);
 
-struct Kernels {
-    Decoder decode;
-    Encoder encode;
-};
-
-Kernels KernelsFor(VectorPath path);
+#ifdef TESVAR_X86_VECTOR_KERNELS
+Decoding DecodeAvx2(std::string_view text, char* bytes, std::size_t room, Passage* passages,
+                    std::size_t passageRoom);
+char* EncodeAvx2(std::string_view bytes, char* utf8);
+#endif
 
 } // namespace utf8_cp1251
 

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <vector>
+#include <array>
+#include <optional>
+#include <string_view>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TESVAR_X86_LOOKUP 1
-#include <immintrin.h>
-#endif
-
-// The instructions the inner loops of the conversions run on. The program takes the fastest
-// the processor has; the tests and the benchmarks name each path in turn. Header-only so that
-// the code page recodings use it too without a link dependency.
+// The instructions the inner loops of the conversions run on. The program takes the path
+// ChosenPath() names; the tests and the benchmarks name each path in turn.
 namespace convert {
 
 enum class VectorPath {
@@ -18,52 +14,21 @@ enum class VectorPath {
     Avx512, // F, BW, VBMI and VBMI2
 };
 
-inline bool Runs(VectorPath path) {
-#ifdef TESVAR_X86_LOOKUP
-    // The first conversion may run before the runtime's own feature detection has.
-    __builtin_cpu_init();
-    switch (path) {
-    case VectorPath::Plain:
-        return true;
-    case VectorPath::Avx2:
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    case VectorPath::Avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-               __builtin_cpu_supports("popcnt");
-    }
-    return false;
-#else
-    return path == VectorPath::Plain;
-#endif
-}
+inline constexpr std::array<VectorPath, 3> EveryVectorPath = {VectorPath::Plain, VectorPath::Avx2,
+                                                              VectorPath::Avx512};
 
-// Plain first, the fastest last.
-inline std::vector<VectorPath> PathsThisProcessorRuns() {
-    std::vector<VectorPath> paths;
-    for (const VectorPath path : {VectorPath::Plain, VectorPath::Avx2, VectorPath::Avx512}) {
-        if (Runs(path)) {
-            paths.push_back(path);
-        }
-    }
-    return paths;
-}
+const char* NameOf(VectorPath path);
+std::optional<VectorPath> PathNamed(std::string_view name);
 
-inline VectorPath FastestPath() {
-    static const VectorPath fastest = PathsThisProcessorRuns().back();
-    return fastest;
-}
+// Whether this processor has the path's instructions (and this build its loops).
+bool Runs(VectorPath path);
 
-inline const char* NameOf(VectorPath path) {
-    switch (path) {
-    case VectorPath::Plain:
-        return "Plain";
-    case VectorPath::Avx2:
-        return "Avx2";
-    case VectorPath::Avx512:
-        return "Avx512";
-    }
-    return "?";
-}
+// The environment variable that makes the program take one path, named as NameOf names it.
+inline constexpr const char* VectorPathVariable = "TESVAR_VECTOR_PATH";
+
+// The path the variable names, else the fastest this processor runs; decided at the first call.
+// A path the processor cannot run, or a name of none, is reported on the standard error and
+// the fastest taken instead.
+VectorPath ChosenPath();
 
 } // namespace convert

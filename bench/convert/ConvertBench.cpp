@@ -1,10 +1,13 @@
+#include "convert/ConversionsOnPath.h"
 #include "convert/LetterConversions.h"
 #include "convert/PairConversions.h"
 #include "convert/Recodings.h"
+#include "tests/reference/VectorPaths.h"
 #include "tests/support/MixedWords.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -83,7 +86,12 @@ void RegisterEveryPath() {
         {"Transliterate", convert::TranslitMap},
         {"LookalikeLatin", convert::LookalikeMap},
     };
-    for (const convert::VectorPath path : convert::PathsThisProcessorRuns()) {
+    const std::string lacked = reference::PathsThisProcessorLacks();
+    if (!lacked.empty()) {
+        std::fprintf(stderr, "not measured on this processor, which cannot run them: %s\n",
+                     lacked.c_str());
+    }
+    for (const convert::VectorPath path : reference::PathsThisProcessorRuns()) {
         const std::string suffix = std::string("/") + convert::NameOf(path);
         for (const auto& s : substitutions) {
             benchmark::RegisterBenchmark((s.name + suffix).c_str(), Substitution, s.map, path)

@@ -1,6 +1,6 @@
 #include "platform/core/OemConversion.h"
 
-#include "convert/ByteLookup.h"
+#include "convert/PairConversions.h"
 #include "convert/Recodings.h"
 
 #include <cstring>
@@ -9,7 +9,7 @@ namespace {
 
 void Recode(const convert::ByteMap& map, const char* source, char* destination) {
     const std::size_t length = std::strlen(source);
-    convert::LookUpBytes(map, source, length, destination);
+    convert::SubstituteBytes(map, source, length, destination);
     destination[length] = '\0';
 }
 

@@ -305,6 +305,31 @@ TEST_F(FilterProgram, OptionsOfTheOtherCommandsAreChecked) {
     }
 }
 
+// The variable that forces an instruction path: each path gives the same bytes on a text long
+// enough for the vector loops; a name of no path is reported and the fastest path still converts.
+TEST_F(FilterProgram, EveryForcedVectorPathGivesTheSameBytes) {
+    std::string input;
+    for (int line = 0; line < 300; ++line) {
+        input += Utf8(u8"Щука ghbdtn 😀 ЁЖ\xC0 ");
+        input += std::to_string(line);
+        input += "\r\n";
+    }
+    for (const char* command : {"swap-layouts", "translit", "lookalike"}) {
+        const Outcome chosen = Run({command}, input);
+        ASSERT_EQ(chosen.status, 0) << chosen.err;
+        for (const char* path : {"Plain", "Avx2", "Avx512", "Sse9"}) {
+            const Outcome forced =
+                Run({command}, input, {.environment = {{"TESVAR_VECTOR_PATH", path}}});
+            EXPECT_EQ(forced.status, 0) << path;
+            EXPECT_TRUE(forced.out == chosen.out) << command << " on " << path;
+            if (std::string_view(path) == "Sse9") {
+                EXPECT_NE(forced.err.find("TESVAR_VECTOR_PATH=Sse9"), std::string::npos)
+                    << forced.err;
+            }
+        }
+    }
+}
+
 TEST_F(FilterProgram, HelpFollowsTheLocaleAndVersionNamesTheProgram) {
     const struct {
         std::vector<std::pair<std::string, std::string>> environment;

@@ -1,9 +1,11 @@
 #include "convert/ReplacementExpansion.h"
 #include "convert/UnicodeText.h"
 #include "reference/ReferenceScan.h"
+#include "reference/VectorPaths.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,13 +14,14 @@
 
 namespace {
 
-// Each conversion applied to UTF-8 in blocks, prepared once.
-std::vector<convert::Utf8Conversion> PrepareUtf8Conversions() {
-    std::vector<convert::Utf8Conversion> prepared;
-    for (const auto& conversion : reference::AllConversions) {
-        prepared.emplace_back(conversion.fast);
+// The paths this processor runs; those it lacks are named once, as the run does not cover them.
+std::vector<convert::VectorPath> PathsToCheck() {
+    const std::string lacked = reference::PathsThisProcessorLacks();
+    if (!lacked.empty()) {
+        std::fprintf(stderr, "not checked on this processor, which cannot run them: %s\n",
+                     lacked.c_str());
     }
-    return prepared;
+    return reference::PathsThisProcessorRuns();
 }
 
 // The table of byte pairs, which only texts of a megabyte and more go through, on the bytes as
@@ -48,15 +51,15 @@ void CheckReplacementPairs(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    static const std::vector<convert::VectorPath> paths = convert::PathsThisProcessorRuns();
+    static const std::vector<convert::VectorPath> paths = PathsToCheck();
     // The bytes as UTF-8: each path in blocks against the character-by-character scan.
-    static const std::vector<convert::Utf8Conversion> utf8 = PrepareUtf8Conversions();
-    for (std::size_t k = 0; k < utf8.size(); ++k) {
+    for (const auto& conversion : reference::AllConversions) {
         std::string expected = "prefix";
-        convert::ConvertUtf8(text, reference::AllConversions[k].fast, expected);
+        convert::ConvertUtf8(text, conversion.fast, expected);
+        const bool oneForOne = convert::IsOneForOne(conversion.fast);
         for (const convert::VectorPath path : paths) {
             std::string result = "prefix";
-            utf8[k].Convert(text, result, path);
+            convert::ConvertUtf8InBlocks(text, conversion.fast, oneForOne, result, path);
             if (result != expected) {
                 std::abort();
             }

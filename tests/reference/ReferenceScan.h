@@ -5,6 +5,7 @@
 // picked by a switch over the byte value. Nothing here is shared with the code under test but
 // the pair tables themselves.
 
+#include "convert/ConversionsOnPath.h"
 #include "convert/LetterConversions.h"
 #include "convert/PairConversions.h"
 #include "convert/PairTables.h"

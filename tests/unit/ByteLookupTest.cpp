@@ -2,6 +2,8 @@
 #include "convert/LetterConversions.h"
 #include "convert/PairConversions.h"
 #include "convert/Recodings.h"
+#include "convert/VectorKernels.h"
+#include "tests/reference/VectorPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,8 @@ namespace {
 
 std::vector<convert::byte_lookup::Kernel> KernelsThisProcessorRuns() {
     std::vector<convert::byte_lookup::Kernel> kernels;
-    for (const convert::VectorPath path : convert::PathsThisProcessorRuns()) {
-        kernels.push_back(convert::byte_lookup::KernelFor(path));
+    for (const convert::VectorPath path : reference::PathsThisProcessorRuns()) {
+        kernels.push_back(convert::KernelsFor(path).lookUp);
     }
     return kernels;
 }
@@ -127,8 +129,9 @@ TEST(ByteLookup, SumOfLookUpsOnEveryPath) {
             for (std::size_t i = 0; i < length; ++i) {
                 expected += static_cast<unsigned char>(map[static_cast<unsigned char>(source[i])]);
             }
-            for (const convert::VectorPath path : convert::PathsThisProcessorRuns()) {
-                EXPECT_EQ(convert::SumOfLookUps(map, source.data(), length, path), expected)
+            for (const convert::VectorPath path : reference::PathsThisProcessorRuns()) {
+                EXPECT_EQ(convert::KernelsFor(path).sumOfLookUps(map, source.data(), length),
+                          expected)
                     << "map " << &map - maps.data() << ", " << convert::NameOf(path) << ", length "
                     << length;
             }

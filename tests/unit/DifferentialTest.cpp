@@ -1,5 +1,6 @@
 #include "TestText.h"
 #include "tests/reference/ReferenceScan.h"
+#include "tests/reference/VectorPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ class AgreesWithPlainScan : public testing::TestWithParam<reference::ConversionU
         std::string result = "prefix";
         conversion.fast(text, result);
         ASSERT_EQ(result, expected) << "text of " << text.size();
-        for (const convert::VectorPath path : convert::PathsThisProcessorRuns()) {
+        for (const convert::VectorPath path : reference::PathsThisProcessorRuns()) {
             result = "prefix";
             conversion.onPath(text, result, path);
             ASSERT_EQ(result, expected) << convert::NameOf(path) << ", text of " << text.size();
@@ -77,6 +78,15 @@ TEST_P(AgreesWithPlainScan, GrowsTheResultOnceToTheExactLength) {
     std::string result;
     GetParam().fast(text, result);
     EXPECT_LT(result.capacity() - result.size(), 16u);
+}
+
+// The tests above cover the paths this processor runs; the others are named here, so that a run
+// without them shows.
+TEST(VectorPaths, EveryPathRunsOnThisProcessor) {
+    const std::string lacked = reference::PathsThisProcessorLacks();
+    if (!lacked.empty()) {
+        GTEST_SKIP() << "not tested on this processor, which cannot run them: " << lacked;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, AgreesWithPlainScan,

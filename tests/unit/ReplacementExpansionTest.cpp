@@ -1,4 +1,6 @@
 #include "convert/ReplacementExpansion.h"
+#include "convert/VectorKernels.h"
+#include "tests/reference/VectorPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +47,9 @@ using Expansion = std::function<char*(const char* source, std::size_t length, ch
 // Each loop but the byte-by-byte one, for `map`.
 std::vector<Expansion> FastExpansions(const ReplacementMap& map) {
     std::vector<Expansion> expansions;
-    for (const convert::VectorPath path : convert::PathsThisProcessorRuns()) {
-        if (path != convert::VectorPath::Plain) {
-            const auto kernel = convert::replacement_expansion::KernelFor(path);
+    for (const convert::VectorPath path : reference::PathsThisProcessorRuns()) {
+        const auto kernel = convert::KernelsFor(path).expand;
+        if (kernel != convert::replacement_expansion::Plain) {
             expansions.emplace_back(
                 [&map, kernel](const char* source, std::size_t length, char* destination) {
                     return kernel(map, source, length, destination);

@@ -1,8 +1,10 @@
 #include "convert/UnicodeText.h"
 #include "convert/Commands.h"
+#include "convert/ConversionsOnPath.h"
 #include "convert/LetterConversions.h"
 #include "convert/PairConversions.h"
 #include "convert/Recodings.h"
+#include "tests/reference/VectorPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +61,10 @@ std::string PreparedUtf8(std::string_view text, ByteConversion conversion) {
 // In blocks on each path the processor runs, against the character-by-character way.
 void ExpectEveryPathAgrees(std::string_view text, ByteConversion conversion) {
     const std::string expected = ConvertedUtf8(text, conversion);
-    const convert::Utf8Conversion prepared(conversion);
-    for (const convert::VectorPath path : convert::PathsThisProcessorRuns()) {
+    const bool oneForOne = convert::IsOneForOne(conversion);
+    for (const convert::VectorPath path : reference::PathsThisProcessorRuns()) {
         std::string result = "prefix";
-        prepared.Convert(text, result, path);
+        convert::ConvertUtf8InBlocks(text, conversion, oneForOne, result, path);
         ASSERT_TRUE(result == "prefix" + expected)
             << convert::NameOf(path) << ", text of " << text.size();
     }
