@@ -1,5 +1,7 @@
 #include "cli/Arguments.h"
 
+#include "cli/Messages.h"
+
 #include <optional>
 
 namespace {
@@ -55,14 +57,14 @@ Arguments ParseArguments(const std::vector<std::string>& arguments) {
                 name = arguments[++i];
             }
             if (!name) {
-                fail("option --encoding needs a value: utf-8 or raw");
+                fail(Tr("option --encoding needs a value: utf-8 or raw"));
             } else if (const std::optional<Encoding> encoding = EncodingNamed(*name)) {
                 parsed.encoding = *encoding;
             } else {
-                fail("unknown encoding '" + *name + "': utf-8 or raw");
+                fail(Tr("unknown encoding '%s': utf-8 or raw", *name));
             }
         } else if (!TakeExtraOption(arguments, i, parsed.extras, fail)) {
-            fail("unknown option '" + argument + "'");
+            fail(Tr("unknown option '%s'", argument));
         }
     }
     if (parsed.request != Arguments::Request::Convert) {
@@ -72,24 +74,24 @@ Arguments ParseArguments(const std::vector<std::string>& arguments) {
         return UsageError(*error);
     }
     if (operands.empty()) {
-        return UsageError("no command given");
+        return UsageError(Tr("no command given"));
     }
     parsed.command = convert::FindCommand(operands.front());
     if (IsExtraCommand(operands.front())) {
         parsed.extras.command = operands.front();
     } else if (parsed.command == nullptr) {
-        return UsageError("unknown command '" + operands.front() + "'");
+        return UsageError(Tr("unknown command '%s'", operands.front()));
     }
     if (const std::optional<std::string> wrong = ExtraOptionsError(operands.front(), parsed)) {
         return UsageError(*wrong);
     }
     parsed.files.assign(operands.begin() + 1, operands.end());
     if (parsed.inPlace && parsed.files.empty()) {
-        return UsageError("--in-place needs files to rewrite");
+        return UsageError(Tr("--in-place needs files to rewrite"));
     }
     for (const std::string& file : parsed.files) {
         if (parsed.inPlace && file == "-") {
-            return UsageError("--in-place cannot rewrite standard input");
+            return UsageError(Tr("--in-place cannot rewrite standard input"));
         }
     }
     return parsed;

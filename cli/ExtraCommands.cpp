@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Filter.h"
+#include "cli/Messages.h"
 #include "convert/Layouts.h"
 #include "convert/Recoding.h"
 
@@ -65,18 +66,18 @@ bool TakeExtraOption(const std::vector<std::string>& arguments, std::size_t& i,
         }
         const std::optional<std::string> value = ValueOf(arguments, i);
         if (!value) {
-            fail("option " + std::string(name) + " needs a value");
+            fail(Tr("option %s needs a value", std::string(name)));
         } else if (name == "--layout") {
             options.layout = LayoutNamed(*value);
             if (!options.layout) {
-                fail("unknown layout '" + *value + "': ru, ua or by");
+                fail(Tr("unknown layout '%s': ru, ua or by", *value));
             }
         } else if (name == "--scheme") {
             options.scheme = *value;
         } else {
             const std::optional<convert::Charset> charset = convert::CharsetNamed(*value);
             if (!charset) {
-                fail("unknown code page '" + *value + "': " + std::string(CharsetList));
+                fail(Tr("unknown code page '%s'", *value) + ": " + std::string(CharsetList));
             }
             (name == "--from" ? options.from : options.to) = charset;
         }
@@ -89,22 +90,22 @@ std::optional<std::string> ExtraOptionsError(std::string_view command, const Arg
     const ExtraOptions& options = arguments.extras;
     const bool recode = command == "recode";
     if (recode != (options.from || options.to)) {
-        return recode ? "recode needs --from and --to" : "--from and --to belong to recode";
+        return recode ? Tr("recode needs --from and --to") : Tr("--from and --to belong to recode");
     }
     if (recode && !(options.from && options.to)) {
-        return "recode needs --from and --to";
+        return Tr("recode needs --from and --to");
     }
     if (options.layout && command != "swap-layouts" && command != "1") {
-        return "--layout belongs to swap-layouts";
+        return Tr("--layout belongs to swap-layouts");
     }
     if (options.explain && command != "repair") {
-        return "--explain belongs to repair";
+        return Tr("--explain belongs to repair");
     }
     if (options.reverse && !options.scheme) {
-        return "--reverse needs --scheme gost-b";
+        return Tr("--reverse needs --scheme gost-b");
     }
     if (options.scheme) {
-        return "unknown scheme '" + *options.scheme + "'";
+        return Tr("unknown scheme '%s'", *options.scheme);
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "cli/Files.h"
 
+#include "cli/Messages.h"
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextFile.h"
 
@@ -54,7 +56,7 @@ int ConvertToOutput(const Filter& filter, const std::vector<std::string>& files)
     for (const std::string& name : inputs) {
         const InputFile input(name);
         if (input.Get() >= 0 && IsTheOutput(input.Get())) {
-            Report(name == "-" ? "standard input" : name, "input file is output file");
+            Report(name == "-" ? Tr("standard input") : name, Tr("input file is output file"));
             status = 1;
             continue;
         }
@@ -62,11 +64,11 @@ int ConvertToOutput(const Filter& filter, const std::vector<std::string>& files)
                                           ? StreamFailure::Read
                                           : ConvertStream(filter, input.Get(), STDOUT_FILENO);
         if (failure == StreamFailure::Write) {
-            Report("standard output", std::strerror(errno));
+            Report(Tr("standard output"), std::strerror(errno));
             return 1;
         }
         if (failure == StreamFailure::Read) {
-            Report(name == "-" ? "standard input" : name, std::strerror(errno));
+            Report(name == "-" ? Tr("standard input") : name, std::strerror(errno));
             status = 1;
         }
     }
@@ -79,7 +81,7 @@ int RewriteFiles(const Filter& filter, const std::vector<std::string>& files) {
         // A device or a FIFO has no content to put back.
         struct stat info {};
         if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-            Report(name, "not a regular file");
+            Report(name, Tr("not a regular file"));
             status = 1;
             continue;
         }

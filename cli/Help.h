@@ -1,8 +1,7 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
-// Russian when the locale's language is Russian, English otherwise.
+// In the user's language (cli/Messages.h).
 std::string HelpText();
-std::string_view TryHelpText();
+std::string TryHelpText();

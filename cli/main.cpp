@@ -2,10 +2,12 @@
 #include "cli/Files.h"
 #include "cli/Filter.h"
 #include "cli/Help.h"
+#include "cli/Messages.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+    UseLocaleLanguage();
     const Arguments arguments = ParseArguments({argv + 1, argv + argc});
     switch (arguments.request) {
     case Arguments::Request::Help:

@@ -12,26 +12,23 @@ namespace {
 
 constexpr Command Table[] = {
     {1, "swap-layouts", SwapLayouts, "Рус <=> Eng", "Pause",
-     "text typed in the wrong layout, both ways (ghbdtn -> привет)",
-     "текст, набранный не в той раскладке, в обе стороны (ghbdtn -> привет)"},
+     Translatable("text typed in the wrong layout, both ways (ghbdtn -> привет)")},
     {2, "rus-to-eng", RusLayoutToEng, "Рус -> Eng", "",
-     "text typed in the Russian layout instead of the Latin one",
-     "текст, набранный в русской раскладке вместо латинской"},
+     Translatable("text typed in the Russian layout instead of the Latin one")},
     {3, "eng-to-rus", EngLayoutToRus, "Eng ->Рус", "",
-     "text typed in the Latin layout instead of the Russian one",
-     "текст, набранный в латинской раскладке вместо русской"},
+     Translatable("text typed in the Latin layout instead of the Russian one")},
     {4, "swap-case", SwapCase, "кОЛЯ в Коля", "Shift+Pause",
-     "invert the case of letters (кОЛЯ -> Коля)", "инверсия регистра букв (кОЛЯ -> Коля)"},
+     Translatable("invert the case of letters (кОЛЯ -> Коля)")},
     // The window runs these two only in the code page its DOS/WIN indicator names; the filter
     // and the global shortcuts always do.
-    {5, "dos-to-win", RecodeDosToWin, "DOS в WIN", "", "recode DOS 866 to Windows 1251",
-     "перекодировка DOS 866 в Windows 1251"},
-    {6, "win-to-dos", RecodeWinToDos, "WIN в DOS", "", "recode Windows 1251 to DOS 866",
-     "перекодировка Windows 1251 в DOS 866"},
-    {7, "translit", Transliterate, "Translit", "", "Latin transliteration (Щука -> Shuka)",
-     "транслитерация латиницей (Щука -> Shuka)"},
-    {8, "lookalike", LookalikeLatin, "TpaHc/luT", "", "ASCII lookalike letters (Мир -> \"M u P \")",
-     "похожие буквы ASCII (Мир -> \"M u P \")"},
+    {5, "dos-to-win", RecodeDosToWin, "DOS в WIN", "",
+     Translatable("recode DOS 866 to Windows 1251")},
+    {6, "win-to-dos", RecodeWinToDos, "WIN в DOS", "",
+     Translatable("recode Windows 1251 to DOS 866")},
+    {7, "translit", Transliterate, "Translit", "",
+     Translatable("Latin transliteration (Щука -> Shuka)")},
+    {8, "lookalike", LookalikeLatin, "TpaHc/luT", "",
+     Translatable("ASCII lookalike letters (Мир -> \"M u P \")")},
 };
 
 // Numbers are places in the list, and no two commands share a name: the shortcut file and the

@@ -16,9 +16,14 @@ struct Command {
     void (*conversion)(std::string_view source, std::string& result);
     std::string_view caption;   // the window's button
     std::string_view globalKey; // the global shortcut until the user binds another; "" for none
-    std::string_view summary;   // one line of the filter's help
-    std::string_view summaryRussian;
+    std::string_view summary;   // one line of the filter's help, in English (see Translatable)
 };
+
+// Marks a text that the filter shows in the user's language: its message catalogues are made
+// from the texts so marked (cli/po/).
+constexpr std::string_view Translatable(std::string_view text) {
+    return text;
+}
 
 // In the window's order.
 std::span<const Command> Commands();

@@ -10,7 +10,8 @@ packages=(
     imagemagick fonts-liberation2 fonts-dejavu-core xauth qt6-translations-l10n
     dbus-daemon dbus-bin weston qt6-wayland
     libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev x11proto-dev zenity xterm
-    scdoc dpkg-dev lintian desktop-file-utils appstream
+    scdoc dpkg-dev lintian desktop-file-utils appstream debootstrap
+    gettext locales
     parcellite
 )
 
@@ -20,11 +21,21 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The filter's tests speak Russian to it, and its messages come only under a locale that exists.
+locales=(ru_RU.UTF-8 ru_UA.UTF-8)
+generate=0
+for l in "${locales[@]}"; do
+    locale -a | grep -qix "${l%.UTF-8}.utf8" && continue
+    grep -qx "$l UTF-8" /etc/locale.gen || echo "$l UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    generate=1
+done
+[ $generate -eq 0 ] || "${sudo[@]}" locale-gen

@@ -79,7 +79,7 @@ class FilterProgram : public testing::Test {
             ::dup2(inFd, 0);
             ::dup2(outFd, 1);
             ::dup2(errFd, 2);
-            for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
                 ::unsetenv(variable);
             }
             for (const auto& [name, value] : options.environment) {
@@ -330,21 +330,28 @@ TEST_F(FilterProgram, EveryForcedVectorPathGivesTheSameBytes) {
     }
 }
 
-TEST_F(FilterProgram, HelpFollowsTheLocaleAndVersionNamesTheProgram) {
+// The messages come from the catalogue the build compiles, found beside the program.
+TEST_F(FilterProgram, HelpAndMessagesFollowTheLocaleAndVersionNamesTheProgram) {
     const struct {
         std::vector<std::pair<std::string, std::string>> environment;
-        const char* expected;
+        const char* help;
+        const char* error;
     } cases[] = {
-        {{}, "Usage: tesvar-convert"},
-        {{{"LANG", "ru_RU.UTF-8"}}, "Использование: tesvar-convert"},
-        {{{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "C"}}, "Usage: tesvar-convert"},
-        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "ru_UA.UTF-8"}}, "Использование"},
+        {{}, "Usage: tesvar-convert", "tesvar-convert: unknown command 'bogus'\nTry"},
+        {{{"LANG", "ru_RU.UTF-8"}},
+         "Использование: tesvar-convert",
+         "tesvar-convert: неизвестная команда «bogus»\nСправка: tesvar-convert --help\n"},
+        {{{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "C"}}, "Usage: tesvar-convert", "unknown command"},
+        {{{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "ru_UA.UTF-8"}}, "Использование", "неизвестная"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome =
-            Run({"--help"}, {}, {.environment = c.environment, .unprivileged = false});
-        EXPECT_EQ(outcome.status, 0);
-        EXPECT_TRUE(outcome.out.starts_with(c.expected)) << outcome.out;
+        const Outcome help = Run({"--help"}, {}, {.environment = c.environment});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.starts_with(c.help)) << help.out;
+        const Outcome wrong = Run({"bogus"}, {}, {.environment = c.environment});
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_TRUE(wrong.err.starts_with("tesvar-convert: ")) << wrong.err;
+        EXPECT_NE(wrong.err.find(c.error), std::string::npos) << wrong.err;
     }
     for (const auto& language :
          {std::vector<std::pair<std::string, std::string>>{}, {{"LANG", "ru_RU.UTF-8"}}}) {
@@ -354,14 +361,44 @@ TEST_F(FilterProgram, HelpFollowsTheLocaleAndVersionNamesTheProgram) {
                 std::to_string(command.number) + "  " + std::string(command.name) + "  ";
             const std::size_t at = help.find(line);
             ASSERT_NE(at, std::string::npos) << help;
-            const std::string_view summary =
-                language.empty() ? command.summary : command.summaryRussian;
-            EXPECT_NE(help.find(summary, at + line.size()), std::string::npos) << help;
+            // In Russian the line is the catalogue's translation.
+            const bool english = help.find(command.summary, at + line.size()) != std::string::npos;
+            EXPECT_EQ(english, language.empty()) << help;
         }
     }
     const Outcome version = Run({"1", "--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("tesvar-convert ")) << version.out;
+}
+
+// Every wrong usage is told in Russian under a Russian locale: a message left out of the
+// catalogue would come in English.
+TEST_F(FilterProgram, EveryUsageErrorIsTranslated) {
+    const std::vector<std::string> cases[] = {
+        {},
+        {"bogus"},
+        {"1", "--bogus"},
+        {"1", "--encoding"},
+        {"1", "--encoding", "latin1"},
+        {"-i", "1"},
+        {"-i", "1", "-"},
+        {"1", "--layout"},
+        {"1", "--layout", "de"},
+        {"recode", "--from", "utf-8"},
+        {"1", "--from", "utf-8", "--to", "cp866"},
+        {"recode", "--from", "utf-8", "--to", "latin1"},
+        {"translit", "--layout", "ua"},
+        {"1", "--explain"},
+        {"translit", "--reverse"},
+        {"translit", "--scheme", "morse"},
+    };
+    for (const auto& arguments : cases) {
+        const Outcome outcome = Run(arguments, {}, {.environment = {{"LANG", "ru_RU.UTF-8"}}});
+        EXPECT_EQ(outcome.status, 2) << testing::PrintToString(arguments);
+        const std::string message = outcome.err.substr(0, outcome.err.find('\n'));
+        // Russian letters take two bytes starting with 0xD0 or 0xD1 in UTF-8.
+        EXPECT_NE(message.find_first_of("\xD0\xD1"), std::string::npos) << message;
+    }
 }
 
 // A file that must stay the same file (it has a second name, or lies in a folder we may not
