@@ -3,6 +3,7 @@
 #include "convert/ByteMap.h"
 #include "convert/X86Vectors.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -127,6 +128,19 @@ TESVAR_TARGET_AVX2 inline void LookUpDeltas(const Avx2Rows& rows, const __m256i 
 
 constexpr std::size_t Avx2Vectors = 4;
 
+// Streamed stores skip reading each line of the destination before writing it, and keep the
+// caches for the source; they pay only on a destination larger than the caches, which the
+// stores would leave for memory anyway.
+inline constexpr std::size_t StreamedFrom = 8 << 20;
+
+// Bytes before the first multiple of `alignment` in `destination`, at most `length`.
+inline std::size_t BytesBeforeAligned(const char* destination, std::size_t alignment,
+                                      std::size_t length) {
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(destination) % alignment;
+    return std::min(length, misalignment == 0 ? 0 : alignment - misalignment);
+}
+
+template <bool Streamed>
 TESVAR_TARGET_AVX2 inline void LookUp128(const Avx2Rows& rows, const char* source,
                                          char* destination) {
     __m256i bytes[Avx2Vectors], deltas[Avx2Vectors];
@@ -137,17 +151,37 @@ TESVAR_TARGET_AVX2 inline void LookUp128(const Avx2Rows& rows, const char* sourc
     LookUpDeltas(rows, bytes, deltas);
 #pragma GCC unroll 4
     for (std::size_t v = 0; v < Avx2Vectors; ++v) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + 32 * v),
-                            _mm256_xor_si256(bytes[v], deltas[v]));
+        const __m256i entries = _mm256_xor_si256(bytes[v], deltas[v]);
+        if constexpr (Streamed) {
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(destination + 32 * v), entries);
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + 32 * v), entries);
+        }
     }
 }
 
+// Below this the rows cost more to set up than the plain loop takes: a short run between
+// characters 1251 lacks goes byte by byte.
+inline constexpr std::size_t Avx2WorthFrom = 256;
+
 TESVAR_TARGET_AVX2 inline void Avx2(const ByteMap& map, const char* source, std::size_t length,
                                     char* destination) {
+    if (length < Avx2WorthFrom) {
+        Plain(map, source, length, destination);
+        return;
+    }
     const Avx2Rows rows = LoadAvx2Rows(map);
     std::size_t i = 0;
+    if (length >= StreamedFrom) {
+        i = BytesBeforeAligned(destination, 32, length);
+        Plain(map, source, i, destination);
+        for (; i + 32 * Avx2Vectors <= length; i += 32 * Avx2Vectors) {
+            LookUp128<true>(rows, source + i, destination + i);
+        }
+        _mm_sfence();
+    }
     for (; i + 32 * Avx2Vectors <= length; i += 32 * Avx2Vectors) {
-        LookUp128(rows, source + i, destination + i);
+        LookUp128<false>(rows, source + i, destination + i);
     }
     Plain(map, source + i, length - i, destination + i);
 }
@@ -156,6 +190,10 @@ TESVAR_TARGET_AVX2 inline void Avx2(const ByteMap& map, const char* source, std:
 // letters), so the rows hold each entry XORed with the most common one and few remain.
 TESVAR_TARGET_AVX2 inline std::size_t SumAvx2(const ByteMap& map, const char* source,
                                               std::size_t length) {
+    // Finding the common value reads the whole map twice.
+    if (length < 4 * Avx2WorthFrom) {
+        return SumPlain(map, source, length);
+    }
     const char common = MostCommonEntry(map);
     const Avx2Rows rows = LoadAvx2Rows(map, common);
     const __m256i commons = _mm256_set1_epi8(common);
@@ -201,6 +239,15 @@ TESVAR_TARGET_AVX512VBMI inline void Avx512Vbmi(const ByteMap& map, const char* 
                                                 std::size_t length, char* destination) {
     const Avx512Map registers = LoadAvx512Map(map);
     std::size_t i = 0;
+    if (length >= StreamedFrom) {
+        i = BytesBeforeAligned(destination, 64, length);
+        Plain(map, source, i, destination);
+        for (; i + 64 <= length; i += 64) {
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(destination + i),
+                                LookUp64(registers, _mm512_loadu_si512(source + i)));
+        }
+        _mm_sfence();
+    }
     for (; i + 64 <= length; i += 64) {
         _mm512_storeu_si512(destination + i, LookUp64(registers, _mm512_loadu_si512(source + i)));
     }

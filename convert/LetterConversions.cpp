@@ -33,7 +33,7 @@ void ReplaceBytes(std::string_view source, std::string& result, const Replacemen
                   VectorPath path) {
     const VectorKernels& kernels = KernelsFor(path);
     const std::size_t start = result.size();
-    result.resize(start + kernels.sumOfLookUps(map.lengths, source.data(), source.size()));
+    const std::size_t length = kernels.sumOfLookUps(map.lengths, source.data(), source.size());
     // On the heap: more than half a megabyte.
     std::unique_ptr<const replacement_expansion::ReplacementPairs> pairs;
     if (kernels.expandsLongTextsByPairs &&
@@ -45,18 +45,24 @@ void ReplaceBytes(std::string_view source, std::string& result, const Replacemen
         return pairs ? pairs->Expand(part.data(), part.size(), destination)
                      : kernel(map, part.data(), part.size(), destination);
     };
-    const std::size_t tailStart = StartOfOverrunTail(source, map);
-    char* end = expand(source.substr(0, tailStart), result.data() + start);
-    source.remove_prefix(tailStart);
-    char buffer[ChunkSize * MaxReplacementLength];
-    while (!source.empty()) {
-        const std::size_t count = std::min(source.size(), ChunkSize);
-        const std::size_t written =
-            static_cast<std::size_t>(expand(source.substr(0, count), buffer) - buffer);
-        std::memcpy(end, buffer, written);
-        end += written;
-        source.remove_prefix(count);
-    }
+    // The result grows without a zero fill first (and the size asked for is returned as asked,
+    // as in SubstituteByTable).
+    const std::size_t size = start + length;
+    result.resize_and_overwrite(size, [&](char* data, std::size_t) {
+        const std::size_t tailStart = StartOfOverrunTail(source, map);
+        char* end = expand(source.substr(0, tailStart), data + start);
+        std::string_view tail = source.substr(tailStart);
+        char buffer[ChunkSize * MaxReplacementLength];
+        while (!tail.empty()) {
+            const std::size_t count = std::min(tail.size(), ChunkSize);
+            const std::size_t written =
+                static_cast<std::size_t>(expand(tail.substr(0, count), buffer) - buffer);
+            std::memcpy(end, buffer, written);
+            end += written;
+            tail.remove_prefix(count);
+        }
+        return size;
+    });
 }
 
 void Transliterate(std::string_view source, std::string& result) {

@@ -3,16 +3,7 @@
 #include "convert/ConversionsOnPath.h"
 #include "convert/VectorKernels.h"
 
-#include <algorithm>
-
 namespace convert {
-namespace {
-
-// Converted through a buffer that stays in the first-level cache and appended from there: the
-// result is written once, with no zero fill before it.
-constexpr std::size_t ChunkSize = 4096;
-
-} // namespace
 
 void SubstituteByTable(std::string_view source, std::string& result, const ByteMap& map) {
     SubstituteByTable(source, result, map, ChosenPath());
@@ -26,14 +17,15 @@ void SubstituteBytes(const ByteMap& map, const char* source, std::size_t length,
 void SubstituteByTable(std::string_view source, std::string& result, const ByteMap& map,
                        VectorPath path) {
     const byte_lookup::Kernel kernel = KernelsFor(path).lookUp;
-    result.reserve(result.size() + source.size());
-    char buffer[ChunkSize];
-    while (!source.empty()) {
-        const std::size_t length = std::min(source.size(), ChunkSize);
-        kernel(map, source.data(), length, buffer);
-        result.append(buffer, length);
-        source.remove_prefix(length);
-    }
+    // Written straight into the result, which grows without a zero fill first. GCC 12's library
+    // hands the operation the capacity rather than the size asked for, so the size is returned
+    // as asked.
+    const std::size_t start = result.size();
+    const std::size_t size = start + source.size();
+    result.resize_and_overwrite(size, [&](char* data, std::size_t) {
+        kernel(map, source.data(), source.size(), data + start);
+        return size;
+    });
 }
 
 void SwapLayouts(std::string_view source, std::string& result) {

@@ -2,13 +2,16 @@
 #include "convert/LetterConversions.h"
 #include "convert/PairConversions.h"
 #include "convert/Recodings.h"
+#include "convert/Utf8Cp1251.h"
 #include "tests/reference/VectorPaths.h"
 #include "tests/support/MixedWords.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -27,6 +30,33 @@ const std::string& MixedText() {
         }
         text.resize(TextSize);
         return text;
+    }();
+    return text;
+}
+
+// The same text in UTF-8 with a character outside 1251 every 10 to 100 bytes, as a clipboard
+// or a file may hold: the runs between them are short.
+const std::string& Utf8TextWithForeignCharacters() {
+    static const std::string text = [] {
+        const std::string& bytes = MixedText();
+        std::mt19937 random(17);
+        std::uniform_int_distribution<std::size_t> gap(10, 100);
+        std::string text(3 * bytes.size(), '\0');
+        const char* end = convert::utf8_cp1251::EncodePlain(bytes, text.data());
+        text.resize(static_cast<std::size_t>(end - text.data()));
+        std::string withForeign;
+        withForeign.reserve(text.size() + text.size() / 10);
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t run = std::min(gap(random), text.size() - i);
+            // Whole characters only.
+            while (i + run < text.size() && (text[i + run] & 0xC0) == 0x80) {
+                ++run;
+            }
+            withForeign.append(text, i, run);
+            withForeign += "\xF0\x9F\x98\x80";
+            i += run;
+        }
+        return withForeign;
     }();
     return text;
 }
@@ -69,6 +99,20 @@ void Replacement(benchmark::State& state, const convert::ReplacementMap& map,
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+void Utf8Conversion(benchmark::State& state, const convert::ByteConversion& conversion,
+                    convert::VectorPath path) {
+    const std::string& text = Utf8TextWithForeignCharacters();
+    const bool oneForOne = convert::IsOneForOne(conversion);
+    std::string result;
+    convert::ConvertUtf8InBlocks(text, conversion, oneForOne, result, path);
+    for (auto _ : state) {
+        result.clear();
+        convert::ConvertUtf8InBlocks(text, conversion, oneForOne, result, path);
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
 // Every path the processor runs, each named: the program itself always takes the fastest.
 void RegisterEveryPath() {
     const struct {
@@ -86,6 +130,11 @@ void RegisterEveryPath() {
         {"Transliterate", convert::TranslitMap},
         {"LookalikeLatin", convert::LookalikeMap},
     };
+    const std::pair<const char*, convert::ByteConversion> utf8Conversions[] = {
+        {"SwapLayouts", convert::SwapLayouts},
+        {"Transliterate", convert::Transliterate},
+        {"LookalikeLatin", convert::LookalikeLatin},
+    };
     const std::string lacked = reference::PathsThisProcessorLacks();
     if (!lacked.empty()) {
         std::fprintf(stderr, "not measured on this processor, which cannot run them: %s\n",
@@ -99,6 +148,11 @@ void RegisterEveryPath() {
         }
         for (const auto& r : replacements) {
             benchmark::RegisterBenchmark((r.name + suffix).c_str(), Replacement, r.map, path)
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const auto& [name, conversion] : utf8Conversions) {
+            benchmark::RegisterBenchmark((std::string("Utf8") + name + suffix).c_str(),
+                                         Utf8Conversion, conversion, path)
                 ->Unit(benchmark::kMillisecond);
         }
     }

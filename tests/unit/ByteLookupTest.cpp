@@ -52,6 +52,30 @@ TEST(ByteLookup, EveryKernelMapsEachByteAndWritesNothingBeyond) {
     }
 }
 
+// A destination larger than the caches is written with streamed stores from its first aligned
+// line on: a misaligned start, the end, and a conversion in place all come out as byte by byte.
+TEST(ByteLookup, EveryKernelMapsALongTextAsThePlainLoopDoes) {
+    std::mt19937 random(13);
+    convert::ByteMap map;
+    for (char& entry : map) {
+        entry = static_cast<char>(random());
+    }
+    std::string source(convert::byte_lookup::StreamedFrom + 77, '\0');
+    for (char& byte : source) {
+        byte = static_cast<char>(random());
+    }
+    std::string expected(source.size(), '\0');
+    convert::byte_lookup::Plain(map, source.data(), source.size(), expected.data());
+    for (const auto kernel : KernelsThisProcessorRuns()) {
+        std::string destination(source.size() + 4, '#');
+        kernel(map, source.data(), source.size(), destination.data() + 3);
+        ASSERT_TRUE(destination == "###" + expected + "#");
+        std::string inPlace = source;
+        kernel(map, inPlace.data(), inPlace.size(), inPlace.data());
+        ASSERT_TRUE(inPlace == expected);
+    }
+}
+
 // The vector kernels skip the parts of a map that leave bytes as they are: maps that change a
 // single byte, a whole half, or nothing, and the conversions' own, on all 256 bytes.
 TEST(ByteLookup, EveryKernelMapsEveryByteOfSparseMaps) {
