@@ -5,7 +5,9 @@
 #include "cli/Messages.h"
 #include "convert/Layouts.h"
 #include "convert/Recoding.h"
+#include "convert/Repair.h"
 
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -110,8 +112,34 @@ std::optional<std::string> ExtraOptionsError(std::string_view command, const Arg
     return std::nullopt;
 }
 
+namespace {
+
+// Repairs piece by piece, telling on standard error what it found: the chains with --explain,
+// the words whose letters were lost always.
+Filter RepairFilter(bool explain) {
+    const auto repairer = std::make_shared<convert::Repairer>();
+    return Filter(
+        [repairer, explain](std::string_view text, std::string& result) {
+            repairer->Repair(text, result);
+            for (const convert::Repairer::Note& note : repairer->TakeNotes()) {
+                if (note.kind == convert::Repairer::Note::Kind::Lost) {
+                    std::cerr << "tesvar-convert: line " << note.line
+                              << ": letters lost, left as they are: " << note.text << '\n';
+                } else if (explain) {
+                    std::cerr << "line " << note.line << ": " << note.text << '\n';
+                }
+            }
+        },
+        convert::Repairer::KeptBack);
+}
+
+} // namespace
+
 Filter MakeFilter(const Arguments& arguments) {
     const ExtraOptions& options = arguments.extras;
+    if (options.command == "repair") {
+        return RepairFilter(options.explain);
+    }
     if (options.command == "recode") {
         const auto recoding = std::make_shared<convert::Recoding>(*options.from, *options.to);
         return Filter([recoding](std::string_view text,

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "convert/GarbleChains.h"
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Repair of garbled Cyrillic in UTF-8 text. Each line's words (the text between ASCII blanks)
+// are tried against every garble chain; the chain that makes the line most like Russian or
+// Ukrainian writing by the letter model, if it gains enough, is undone in each word it makes
+// likelier. ASCII never changes under a chain, so neither do the blanks and the words it cannot
+// improve: clean text comes out byte for byte.
+namespace convert {
+
+class Repairer {
+  public:
+    // What was found on a line, for the user.
+    struct Note {
+        enum class Kind { Chain, Lost };
+        Kind kind;
+        std::size_t line; // from 1, counted over everything repaired so far
+        std::string text; // the chain, or the word whose bytes are lost
+    };
+
+    // Appends the repair of `text` to `result`. A line cut by the end of `text` is taken as
+    // ending there.
+    void Repair(std::string_view text, std::string& result);
+
+    // How many bytes at the end of a piece to repair with the next one: its last, unfinished line,
+    // unless that is the whole piece.
+    static std::size_t KeptBack(std::string_view piece);
+
+    // The notes since the last call.
+    std::vector<Note> TakeNotes();
+
+  private:
+    struct Candidate {
+        std::uint16_t chain;
+        std::uint32_t cost;
+        std::string text;
+    };
+    struct Verdict {
+        std::uint32_t cost;            // as it is
+        std::vector<Candidate> better; // no more than Tolerance less likely
+        std::bitset<256> undone;       // the chains that could have made it
+    };
+
+    const Verdict& Judge(std::string_view word);
+    void RepairLine(std::string_view line, std::string& result);
+
+    std::unordered_map<std::string, Verdict> verdicts_;
+    std::vector<Note> notes_;
+    std::size_t line_ = 0;
+};
+
+// The repair of a whole text, its notes dropped.
+std::string Repaired(std::string_view text);
+
+} // namespace convert

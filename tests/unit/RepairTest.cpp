@@ -1,0 +1,105 @@
+#include "convert/Repair.h"
+
+#include "TestText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using convert::Repairer;
+
+const std::string Sentence = Utf8(u8"Съешь же ещё этих мягких французских булок, да выпей чаю.");
+
+// The sentence garbled by each chain (made with the system's converter), and the chain named.
+TEST(Repair, UndoesEachChainAndNamesIt) {
+    const struct {
+        std::string garbled;
+        std::string chain;
+    } cases[] = {
+        {Utf8(u8"РЎСЉРµС€СЊ Р¶Рµ РµС‰С‘ СЌС‚РёС… РјСЏРіРєРёС… С„СЂР°РЅС†СѓР·СЃРєРёС… Р±СѓР»РѕРє, "
+              u8"РґР° РІС‹РїРµР№ С‡Р°СЋ."),
+         "utf-8 → read as cp1251"},
+        {Utf8(u8"Ñúåøü æå åù¸ ýòèõ ìÿãêèõ ôðàíöóçñêèõ áóëîê, äà âûïåé ÷àþ."),
+         "cp1251 → read as cp1252"},
+        {Utf8(u8"уЯЕЫШ ЦЕ ЕЭЈ ЬФЙИ НСЗЛЙИ ЖТБОГХЪУЛЙИ ВХМПЛ, ДБ ЧЩРЕК ЮБА."),
+         "koi8-r → read as cp1251"},
+        {Utf8(u8"п║я┼п╣я┬я▄ п╤п╣ п╣я┴я▒ я█я┌п╦я┘ п╪я▐пЁп╨п╦я┘ я└я─п╟п╫я├я┐п╥я│п╨п╦я┘ "
+              u8"п╠я┐п╩п╬п╨, п╢п╟ п╡я▀п©п╣п╧ я┤п╟я▌."),
+         "utf-8 → read as koi8-r"},
+        {Utf8(u8"\u2018\u043A\u0490\u0438\u043C \u00A6\u0490 \u0490\u0439\u0441 "
+              u8"\u043D\u0432\u0401\u0435 \u00AC\u043F\u0408\u0404\u0401\u0435 "
+              u8"\u0434\u0430\u00A0\u00AD\u0436\u0433\u00A7\u0431\u0404\u0401\u0435 "
+              u8"\u040E\u0433\u00AB\u00AE\u0404, \u00A4\u00A0 \u045E\u043B\u0407\u0490\u00A9 "
+              u8"\u0437\u00A0\u043E."),
+         "cp866 → read as cp1251"},
+    };
+    for (const auto& c : cases) {
+        Repairer repairer;
+        std::string result;
+        repairer.Repair(c.garbled, result);
+        EXPECT_EQ(result, Sentence) << c.chain;
+        const std::vector<Repairer::Note> notes = repairer.TakeNotes();
+        ASSERT_EQ(notes.size(), 1u) << c.chain;
+        EXPECT_EQ(notes[0].text, c.chain);
+    }
+}
+
+TEST(Repair, UndoesTwoWrongDecodings) {
+    Repairer repairer;
+    std::string result;
+    repairer.Repair(
+        Utf8(u8"\u0420\u00A0\u0421\u045F\u0420\u040E\u0420\u201A\u0420\u00A0\u0421\u2018\u0420"
+             u8"\u00A0\u0420\u2020\u0420\u00A0\u0412\u00B5\u0420\u040E\u0432\u0402\u0459, "
+             u8"\u0420\u00A0\u0421\u0098\u0420\u00A0\u0421\u2018\u0420\u040E\u0420\u201A!"),
+        result);
+    EXPECT_EQ(result, Utf8(u8"Привет, мир!"));
+    EXPECT_EQ(repairer.TakeNotes().at(0).text,
+              "utf-8 → read as cp1251, then utf-8 → read as cp1251");
+}
+
+TEST(Repair, CleanTextIsLeftByteForByte) {
+    const std::string clean[] = {
+        Sentence,
+        Utf8(
+            u8"ЖЗЛ, ЖКХ и СССР — «кавычки», №5, 10 000 ₽ и 20 °C.\r\n"),
+        "int main(int argc, char** argv) { return argc > 1 ? 0 : 1; } // done?\n",
+        Utf8(u8"Mixed: Привет, world; café naïve, Größe, façade.\n"),
+        Utf8(u8"Син прийшов зі школи і каже: «Ґанок, їжак, єнот».\n"),
+        "What??? \xFF\xFE not UTF-8 \xD0\n",
+        "",
+    };
+    for (const std::string& text : clean) {
+        Repairer repairer;
+        std::string result;
+        repairer.Repair(text, result);
+        EXPECT_EQ(result, text);
+        EXPECT_TRUE(repairer.TakeNotes().empty()) << text;
+    }
+}
+
+TEST(Repair, OnlyTheGarbledWordsOfAMixedLineChange) {
+    EXPECT_EQ(convert::Repaired(Utf8(u8"Тема: РџСЂРёРІРµС‚ РѕС‚ РґСЂСѓР·РµР№ (from friends)\n")),
+              Utf8(u8"Тема: Привет от друзей (from friends)\n"));
+}
+
+TEST(Repair, LostLettersAreLeftAndReported) {
+    Repairer repairer;
+    std::string result;
+    const std::string text = Utf8(u8"Р?СЂРёРІРµС‚ ok\n?????? ???\n");
+    repairer.Repair(text, result);
+    EXPECT_EQ(result, text);
+    const std::vector<Repairer::Note> notes = repairer.TakeNotes();
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0].line, 1u);
+    EXPECT_EQ(notes[0].text, Utf8(u8"Р?СЂРёРІРµС‚"));
+    EXPECT_EQ(notes[1].line, 2u);
+    EXPECT_EQ(notes[2].text, "???");
+}
+
+TEST(Repair, APieceKeepsBackItsUnfinishedLine) {
+    EXPECT_EQ(Repairer::KeptBack("one\ntwo"), 3u);
+    EXPECT_EQ(Repairer::KeptBack("one\n"), 0u);
+    EXPECT_EQ(Repairer::KeptBack("no break"), 0u);
+}
+
+} // namespace
