@@ -5,8 +5,8 @@
 #include "form/Form.h"
 #include "platform/core/Display.h"
 #include "platform/core/LargeBlocks.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/SingleInstance.h"
+#include "platform/desktop/SingleInstance.h"
+#include "platform/vcl/Application.h"
 
 #include <cstdio>
 #include <exception>

@@ -2,7 +2,7 @@
 // The clipboard target of the commands, through the hidden work buffer.
 
 #include "convert/UnicodeText.h"
-#include "platform/qt/ClipboardBuffer.h"
+#include "platform/vcl/ClipboardBuffer.h"
 
 // Pastes the clipboard into the (empty) buffer and replaces its text with the conversion,
 // characters that code page 1251 cannot hold staying as they are. The command then selects the

@@ -1,7 +1,7 @@
 #pragma once
 // Writing a command's result into the window's editor.
 
-#include "platform/qt/Memo.h"
+#include "platform/vcl/Memo.h"
 
 // Writes Text as the whole text of the (emptied) editor. When the editor
 // refuses it, the text it held before the command, Previous, is put back

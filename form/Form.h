@@ -2,15 +2,15 @@
 // The main window: the editor, the command column, the editing toolbar, the
 // target choice, the tray menu and icon, and every handler behind them.
 
-#include "platform/qt/Buttons.h"
-#include "platform/qt/ClipboardBuffer.h"
-#include "platform/qt/Dialogs.h"
-#include "platform/qt/ExtCtrls.h"
-#include "platform/qt/Forms.h"
-#include "platform/qt/Memo.h"
-#include "platform/qt/Menus.h"
-#include "platform/qt/StdCtrls.h"
-#include "platform/qt/TrayIcon.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ClipboardBuffer.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TrayIcon.h"
 
 #include <cstdint>
 #include <vector>

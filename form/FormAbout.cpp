@@ -1,6 +1,6 @@
 #include "form/Form.h"
 #include "oprog/Oprog.h"
-#include "platform/qt/Application.h"
+#include "platform/vcl/Application.h"
 
 void TFMain::OProgClick(TObject*) {
     Application->CreateForm(FOprog);

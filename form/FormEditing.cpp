@@ -1,6 +1,6 @@
 // The editing toolbar, help and quitting.
 #include "form/Form.h"
-#include "platform/qt/Shell.h"
+#include "platform/vcl/Shell.h"
 
 void TFMain::SpeedButton3Click(TObject*) {
     Memo1->SetFocus();

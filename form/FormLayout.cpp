@@ -1,7 +1,7 @@
 // The main window as designed: every control with its place, look and events.
 #include "convert/Commands.h"
 #include "form/Form.h"
-#include "platform/qt/WindowSystem.h"
+#include "platform/desktop/WindowSystem.h"
 
 TFMain* FMain = nullptr;
 

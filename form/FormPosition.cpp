@@ -1,7 +1,7 @@
 // The window position, kept in the machine-wide store between runs.
 #include "form/Form.h"
 #include "platform/core/IntText.h"
-#include "platform/qt/Registry.h"
+#include "platform/vcl/Registry.h"
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 #include "convert/Commands.h"
 #include "convert/UnicodeText.h"
 #include "form/Form.h"
-#include "platform/qt/GlobalShortcuts.h"
-#include "platform/qt/Selection.h"
-#include "platform/qt/UserSettings.h"
+#include "platform/desktop/GlobalShortcuts.h"
+#include "platform/desktop/Selection.h"
+#include "platform/desktop/UserSettings.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "oprog/Oprog.h"
 
 #include "oprog/AboutSettings.h"
-#include "platform/qt/Shell.h"
+#include "platform/vcl/Shell.h"
 
 TFOprog* FOprog = nullptr;
 

@@ -1,9 +1,9 @@
 #pragma once
 // The About box: a modeless window; every request opens one more.
 
-#include "platform/qt/ExtCtrls.h"
-#include "platform/qt/Forms.h"
-#include "platform/qt/StdCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 class TFOprog : public TForm {
   public:

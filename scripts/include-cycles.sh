@@ -2,8 +2,9 @@
 # Fails, naming a cycle, when the units of a source folder include each other in a circle. A unit
 # is a header with its source file; an include names the unit of the header.
 #   scripts/include-cycles.sh FOLDER ["UNIT UNIT"...]
-#       FOLDER relative to the repository's root, e.g. platform/qt. Each further argument is an
-#       include that may close a cycle ("Forms Application": Forms may include Application).
+#       FOLDER relative to the repository's root, e.g. platform. Each further argument is an
+#       include that may close a cycle ("vcl/Forms vcl/Application": vcl/Forms may include
+#       vcl/Application).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -ge 1 ] && [ -d "$1" ] || {

@@ -7,8 +7,8 @@
 // grew over what it used before the command.
 #include "convert/PairConversions.h"
 #include "form/Form.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/Seams.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Seams.h"
 #include "tests/support/CodePageText.h"
 
 #include <QClipboard>

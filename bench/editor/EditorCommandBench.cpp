@@ -6,8 +6,8 @@
 // is counted from the start of each benchmark.
 #include "form/Form.h"
 #include "platform/core/LargeBlocks.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/Seams.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Seams.h"
 #include "tests/support/CodePageText.h"
 
 #include <QAbstractScrollArea>

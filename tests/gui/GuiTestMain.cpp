@@ -1,6 +1,6 @@
 // Runs the in-process window tests with one application object, on Qt's
 // offscreen platform unless a display is asked for explicitly.
-#include "platform/qt/Application.h"
+#include "platform/vcl/Application.h"
 
 #include <gtest/gtest.h>
 

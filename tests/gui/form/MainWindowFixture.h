@@ -5,8 +5,8 @@
 #include "form/ConversionState.h"
 #include "form/Form.h"
 #include "form/FormState.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/Seams.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Seams.h"
 #include "tests/support/TestSupport.h"
 
 #include <QClipboard>

@@ -3,11 +3,11 @@
 #include "PlatformFixture.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/qt/Dialogs.h"
-#include "platform/qt/ExtCtrls.h"
-#include "platform/qt/Menus.h"
-#include "platform/qt/StdCtrls.h"
-#include "platform/qt/internal/ApplicationTitle.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/internal/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // Speed buttons with groups, radio buttons, push buttons and labels.
 #include "PlatformFixture.h"
 
-#include "platform/qt/Buttons.h"
-#include "platform/qt/ExtCtrls.h"
-#include "platform/qt/Memo.h"
-#include "platform/qt/StdCtrls.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

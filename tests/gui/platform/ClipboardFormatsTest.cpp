@@ -1,7 +1,7 @@
 // Every text format a clipboard may be offered in counts as text: Qt's plain
 // text, plain text in a named character set, and X's compound text.
-#include "platform/qt/internal/Clipboard.h"
-#include "platform/qt/internal/CompoundText.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/clipboard/CompoundText.h"
 
 #include <QImage>
 #include <QMimeData>

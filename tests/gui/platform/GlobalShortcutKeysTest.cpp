@@ -1,6 +1,6 @@
 // Keys of global shortcuts as the X server knows them: the keysym that finds the key and the
 // modifier bits that the grab names.
-#include "platform/qt/internal/X11Keyboard.h"
+#include "platform/desktop/x11/X11Keyboard.h"
 
 #include <X11/keysym.h>
 

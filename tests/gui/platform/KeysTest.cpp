@@ -2,10 +2,10 @@
 // key at the control that receives it, before the control itself.
 #include "PlatformFixture.h"
 
-#include "platform/qt/ExtCtrls.h"
-#include "platform/qt/Memo.h"
-#include "platform/qt/StdCtrls.h"
-#include "platform/qt/internal/InputTranslation.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/internal/InputTranslation.h"
 
 #include <QKeyEvent>
 

@@ -2,10 +2,10 @@
 // hints, fonts and the tab order.
 #include "PlatformFixture.h"
 
-#include "platform/qt/Buttons.h"
-#include "platform/qt/ExtCtrls.h"
-#include "platform/qt/Memo.h"
-#include "platform/qt/StdCtrls.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -4,7 +4,7 @@
 #include "PlatformFixture.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/qt/Memo.h"
+#include "platform/vcl/Memo.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 // for any other text.
 #include "PlatformFixture.h"
 
-#include "platform/qt/Memo.h"
-#include "platform/qt/internal/MemoDocument.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/internal/MemoDocument.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

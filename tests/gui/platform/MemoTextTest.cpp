@@ -3,7 +3,7 @@
 #include "PlatformFixture.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/qt/Memo.h"
+#include "platform/vcl/Memo.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>

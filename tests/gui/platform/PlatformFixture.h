@@ -2,8 +2,8 @@
 // A form of the framework layer per test, with message boxes recorded
 // instead of shown.
 
-#include "platform/qt/Application.h"
-#include "platform/qt/Seams.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Seams.h"
 
 #include <QTest>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // Which platform the program asks Qt for: X11 under a Wayland session that has an X server,
 // unless the user chose one.
-#include "platform/qt/internal/WindowSystemChoice.h"
+#include "platform/desktop/WindowSystemChoice.h"
 
 #include <gtest/gtest.h>
 

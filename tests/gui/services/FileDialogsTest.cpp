@@ -1,8 +1,8 @@
 // The real file dialogs, driven from a timer while they run modally: the filter, the options
 // that Qt does not check itself, and the name each dialog remembers.
-#include "platform/qt/Dialogs.h"
-#include "platform/qt/Seams.h"
-#include "platform/qt/internal/Translations.h"
+#include "platform/desktop/Translations.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Seams.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Loading a file into the editor and saving the editor's text: the bytes, the line breaks,
 // the first NUL and the editor's capacity.
-#include "platform/qt/Memo.h"
-#include "platform/qt/Seams.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/Seams.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTemporaryDir>

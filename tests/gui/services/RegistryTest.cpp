@@ -1,6 +1,6 @@
 // Registry keys and string values over the settings store, which the tests move to
 // temporary folders.
-#include "platform/qt/Registry.h"
+#include "platform/vcl/Registry.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // What a shell request opens, and the seam that answers it in tests.
-#include "platform/qt/Shell.h"
-#include "platform/qt/Seams.h"
-#include "platform/qt/internal/ShellTarget.h"
+#include "platform/vcl/Shell.h"
+#include "platform/vcl/Seams.h"
+#include "platform/vcl/internal/ShellTarget.h"
 
 #include <QDir>
 #include <QFile>

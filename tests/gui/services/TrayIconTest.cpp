@@ -1,10 +1,10 @@
 // The tray icon: its refusal without a tray, the minimise and restore commands it takes
 // over, the clicks it reacts to, and its menu.
-#include "platform/qt/TrayIcon.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/Menus.h"
-#include "platform/qt/Seams.h"
-#include "platform/qt/internal/TrayClicks.h"
+#include "platform/vcl/TrayIcon.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Seams.h"
+#include "platform/vcl/internal/TrayClicks.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>

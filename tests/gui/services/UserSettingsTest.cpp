@@ -1,6 +1,6 @@
 // Per-user settings files: values as written, defaults for what is missing, and no mixing
 // with the machine-wide store.
-#include "platform/qt/UserSettings.h"
+#include "platform/desktop/UserSettings.h"
 
 #include <QDir>
 #include <QFile>

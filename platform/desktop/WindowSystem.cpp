@@ -1,0 +1,7 @@
+#include "platform/desktop/WindowSystem.h"
+
+#include <QGuiApplication>
+
+bool WindowPositionsKnown() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}

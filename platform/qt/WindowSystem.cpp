@@ -1,7 +1,0 @@
-#include "platform/qt/WindowSystem.h"
-
-#include <QGuiApplication>
-
-bool WindowPositionsKnown() {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}

@@ -1,0 +1,228 @@
+#include "platform/vcl/Application.h"
+
+#include "platform/desktop/ClipboardKeeper.h"
+#include "platform/desktop/EndSignals.h"
+#include "platform/desktop/Translations.h"
+#include "platform/desktop/WindowSystemChoice.h"
+#include "platform/vcl/internal/ApplicationTitle.h"
+#include "platform/vcl/internal/FormWindow.h"
+#include "platform/vcl/internal/Guard.h"
+#include "platform/vcl/internal/InputDispatch.h"
+#include "platform/vcl/internal/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPointer>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Hands key and mouse events to the controls' handlers before any widget
+// (or Qt's propagation to the parents) sees them.
+class EventApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* Receiver, QEvent* Event) override {
+        return DispatchInput(Receiver, Event) || QApplication::notify(Receiver, Event);
+    }
+
+    // The desktop session's end asks the application to quit.
+    std::function<void()> OnQuit;
+
+  protected:
+    bool event(QEvent* Event) override {
+        if (Event->type() != QEvent::Quit || !OnQuit)
+            return QApplication::event(Event);
+        OnQuit();
+        return true;
+    }
+};
+
+} // namespace
+
+QString TitleFromPath(const QString& ExecutablePath) {
+    const QString Name = QFileInfo(ExecutablePath).fileName().section(QLatin1Char('.'), 0, 0);
+    return Name.left(1) + Name.mid(1).toLower();
+}
+
+struct TApplication::Impl {
+    Impl(int& argc, char** argv) : Qt(argc, argv) { Platform.Forget(); }
+    X11UnderWayland Platform;
+    EventApplication Qt;
+    Translations Texts{QLocale::system()};
+    bool Terminated = false;
+    // What Minimize took off the screen, and where the focus was.
+    std::vector<QPointer<QWidget>> MinimizedWindows;
+    QPointer<QWidget> FocusBeforeMinimize;
+    std::unique_ptr<EndSignals> Signals;
+    std::vector<std::pair<const TObject*, TSystemCommandHook>> SystemCommandHooks;
+};
+
+TApplication::TApplication(int& argc, char** argv)
+    : TComponent(nullptr), FImpl(std::make_unique<Impl>(argc, argv)) {
+    Application = this;
+    // Hidden in the tray, the program has no window and still runs.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Names the desktop entry, which desktops match the windows and the tray item with.
+    QGuiApplication::setDesktopFileName("org.example.tesvar.Tesvar");
+    FImpl->Signals = std::make_unique<EndSignals>([this] { EndRequested(); });
+    FImpl->Qt.OnQuit = [this] { EndRequested(); };
+    QString Path = QCoreApplication::applicationFilePath();
+    if (Path.isEmpty() && argc > 0)
+        Path = QString::fromLocal8Bit(argv[0]);
+    FTitle = TitleFromPath(Path).toStdString();
+}
+
+TApplication::~TApplication() {
+    // Whatever comes now ends the program at once: it is ending already.
+    FImpl->Signals.reset();
+    FImpl->Qt.OnQuit = nullptr;
+    for (TForm* Form : Forms())
+        Form->Hide();
+    while (!FComponents.empty()) {
+        TComponent* Newest = FComponents.back();
+        if (auto* Form = dynamic_cast<TForm*>(Newest))
+            DestroyForm(Form);
+        else
+            delete Newest;
+    }
+    KeepClipboardAfterExit();
+    FImpl.reset();
+    Application = nullptr;
+}
+
+// The Qt application exists from the constructor on; what is left is the
+// program's own icon, every picture its resources hold under :/application-icon/
+// (one per size): its windows and the tray show it.
+void TApplication::Initialize() {
+    QIcon Icon;
+    const QDir Pictures(QStringLiteral(":/application-icon"));
+    for (const QString& File : Pictures.entryList(QDir::Files))
+        Icon.addFile(Pictures.filePath(File));
+    QApplication::setWindowIcon(Icon);
+}
+
+void TApplication::AddForm(TForm* Form) {
+    if (!FMainForm)
+        FMainForm = Form;
+}
+
+std::vector<TForm*> TApplication::Forms() const {
+    std::vector<TForm*> Result;
+    for (TComponent* Component : FComponents) {
+        if (auto* Form = dynamic_cast<TForm*>(Component))
+            Result.push_back(Form);
+    }
+    return Result;
+}
+
+void TApplication::Run() {
+    if (!FMainForm || FImpl->Terminated)
+        return;
+    FMainForm->Show();
+    if (!FImpl->Terminated)
+        QApplication::exec();
+}
+
+// Ends every running event loop, modal ones included, so that Run returns.
+void TApplication::Terminate() {
+    FImpl->Terminated = true;
+    QCoreApplication::exit(0);
+}
+
+// A signal or the end of the desktop session closes the main window as "Выход" does.
+void TApplication::EndRequested() {
+    if (FMainForm)
+        Guarded([this] { FMainForm->Close(); });
+    else
+        Terminate();
+}
+
+void TApplication::ShowException(const std::exception& E) {
+    AnsiString Message = E.what();
+    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
+        Message += '.';
+    ShowMessageBox(FTitle, Message, true);
+}
+
+void TApplication::HandleException() {
+    try {
+        throw;
+    } catch (const std::exception& E) {
+        ShowException(E);
+    } catch (...) {
+        ShowException(Exception("Unknown exception"));
+    }
+}
+
+void ShowHandlerException() {
+    if (Application)
+        Application->HandleException();
+}
+
+// The main window is iconified (its taskbar entry stays, so it can come
+// back even without a tray); the other windows are hidden.
+void TApplication::Minimize(bool HideTaskbarEntry) {
+    if (FMinimized)
+        return;
+    FMinimized = true;
+    FImpl->FocusBeforeMinimize = QApplication::focusWidget();
+    FImpl->MinimizedWindows.clear();
+    for (TForm* Form : Forms()) {
+        QWidget* Window = Form->Widget();
+        if (!Window->isVisible())
+            continue;
+        FImpl->MinimizedWindows.emplace_back(Window);
+        if (Form == FMainForm && !HideTaskbarEntry)
+            Window->setWindowState(Window->windowState() | Qt::WindowMinimized);
+        else
+            Window->hide();
+    }
+}
+
+void TApplication::Restore() {
+    if (!FMinimized)
+        return;
+    FMinimized = false;
+    for (const QPointer<QWidget>& Window : FImpl->MinimizedWindows) {
+        if (Window) {
+            Window->setWindowState(Window->windowState() & ~Qt::WindowMinimized);
+            Window->show();
+        }
+    }
+    FImpl->MinimizedWindows.clear();
+    if (FImpl->FocusBeforeMinimize)
+        FImpl->FocusBeforeMinimize->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TApplication::BringToFront() {
+    if (!FMainForm)
+        return;
+    QWidget* Window = FMainForm->Widget();
+    Window->raise();
+    Window->activateWindow();
+}
+
+void TApplication::HookSystemCommand(const TObject* Owner, TSystemCommandHook Hook) {
+    FImpl->SystemCommandHooks.emplace_back(Owner, std::move(Hook));
+}
+
+void TApplication::UnhookSystemCommand(const TObject* Owner) {
+    std::erase_if(FImpl->SystemCommandHooks,
+                  [Owner](const auto& Hook) { return Hook.first == Owner; });
+}
+
+void TApplication::SystemCommand(unsigned Command) {
+    // A hook may add or remove hooks.
+    const auto Hooks = FImpl->SystemCommandHooks;
+    for (const auto& Hook : Hooks)
+        Hook.second(Command);
+    if (Command == SC_MINIMIZE)
+        Minimize();
+    else if (Command == SC_RESTORE)
+        Restore();
+}

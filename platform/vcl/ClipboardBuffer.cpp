@@ -1,0 +1,77 @@
+#include "platform/vcl/ClipboardBuffer.h"
+
+#include "platform/clipboard/Clipboard.h"
+#include "platform/core/Exceptions.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/internal/ByteText.h"
+
+#include <algorithm>
+
+namespace {
+
+// The editor counts one byte per character: count the characters, not the
+// bytes of their UTF-8 sequences.
+std::size_t CharacterCount(std::string_view Utf8) {
+    return static_cast<std::size_t>(std::count_if(Utf8.begin(), Utf8.end(), [](char Byte) {
+        return (static_cast<unsigned char>(Byte) & 0xC0) != 0x80;
+    }));
+}
+
+// A text without NUL, lone CR or lone LF needs no copy to be normalised.
+bool IsNormalised(std::string_view Text) {
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        const char Byte = Text[I];
+        if (Byte == '\0' || (Byte == '\r' && (I + 1 == Text.size() || Text[I + 1] != '\n')) ||
+            (Byte == '\n' && (I == 0 || Text[I - 1] != '\r')))
+            return false;
+    }
+    return true;
+}
+
+AnsiString Normalised(AnsiString Text) {
+    return IsNormalised(Text) ? std::move(Text) : NormaliseLineBreaks(Text);
+}
+
+void CheckCapacity(std::string_view Text) {
+    if (CharacterCount(Text) > TMemo::Capacity())
+        throw EInvalidOperation("Text exceeds memo capacity");
+}
+
+} // namespace
+
+void TClipboardBuffer::PasteFromClipboard() {
+    std::optional<AnsiString> Pasted = ReadClipboardUtf8();
+    if (!Pasted)
+        return;
+    AnsiString Text = Normalised(std::move(*Pasted));
+    if (!FAllSelected)
+        Text.insert(0, FText);
+    CheckCapacity(Text);
+    FText = std::move(Text);
+    FAllSelected = false;
+}
+
+void TClipboardBuffer::SetText(AnsiString Value) {
+    AnsiString Text = Normalised(std::move(Value));
+    if (Text == FText)
+        return;
+    CheckCapacity(Text);
+    FText = std::move(Text);
+    FAllSelected = false;
+}
+
+void TClipboardBuffer::Clear() {
+    FText.clear();
+    FAllSelected = false;
+}
+
+void TClipboardBuffer::SelectAll() {
+    FAllSelected = true;
+}
+
+void TClipboardBuffer::CutToClipboard() {
+    if (!FAllSelected || FText.empty())
+        return;
+    WriteClipboardUtf8(FText);
+    Clear();
+}

@@ -1,0 +1,230 @@
+// The notification area icon over QSystemTrayIcon, which speaks to a StatusNotifier host or
+// docks into an XEmbed tray, and docks again by itself when the tray host restarts.
+#include "platform/vcl/TrayIcon.h"
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Seams.h"
+#include "platform/vcl/internal/Guard.h"
+#include "platform/vcl/internal/TrayClicks.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+namespace {
+
+std::optional<bool> TrayAvailableAnswer;
+
+// The name the program's icon is installed under in the icon theme.
+const QString ThemeIconName = QStringLiteral("tesvar");
+
+// An installed program's icon also goes by its theme name, which StatusNotifier hosts look up
+// first; elsewhere the application's own pictures.
+QIcon TrayPicture() {
+    return QIcon::hasThemeIcon(ThemeIconName) ? QIcon::fromTheme(ThemeIconName)
+                                              : QApplication::windowIcon();
+}
+
+bool TrayAvailable() {
+    return TrayAvailableAnswer.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+// How often a program hidden in the tray looks whether the tray is still there.
+constexpr int TrayWatchMilliseconds = 1000;
+
+} // namespace
+
+void Seams::SetTrayAvailable(std::optional<bool> Available) {
+    TrayAvailableAnswer = Available;
+}
+
+// Whether this click follows the one before within the double-click time; a double-click
+// starts anew.
+bool TrayClicks::Second(QElapsedTimer& LastClick) {
+    if (LastClick.isValid() && LastClick.elapsed() <= QApplication::doubleClickInterval()) {
+        LastClick.invalidate();
+        return true;
+    }
+    LastClick.start();
+    return false;
+}
+
+TTrayIconMessage TrayClicks::Message(QSystemTrayIcon::ActivationReason Reason) {
+    switch (Reason) {
+    case QSystemTrayIcon::Trigger:
+        return Second(FLastClick) ? imDoubleClick : imClick;
+    case QSystemTrayIcon::MiddleClick:
+        return Second(FLastMiddleClick) ? imDoubleClick : imNone;
+    case QSystemTrayIcon::DoubleClick:
+        FLastClick.invalidate();
+        FLastMiddleClick.invalidate();
+        return imDoubleClick;
+    case QSystemTrayIcon::Context:
+        return imRightClickUp;
+    default:
+        return imNone;
+    }
+}
+
+// The icon's window is Qt's own and comes and goes with the tray: the whole application is
+// watched for a double-click over the icon.
+TrayDoubleClicks::TrayDoubleClicks(const QSystemTrayIcon& Icon, std::function<void()> OnDoubleClick)
+    : FIcon(Icon), FOnDoubleClick(std::move(OnDoubleClick)) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TrayDoubleClicks::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() != QEvent::MouseButtonDblClick || !Watched->isWidgetType()) {
+        return false;
+    }
+    const auto* Click = static_cast<QMouseEvent*>(Event);
+    auto* Window = static_cast<QWidget*>(Watched);
+    if (Click->button() == Qt::LeftButton || !Window->isWindow() ||
+        !FIcon.geometry().contains(Click->globalPosition().toPoint())) {
+        return false;
+    }
+    // The right button's first click has opened the menu at the pointer, over the icon: the
+    // second click chooses nothing in it.
+    const bool InMenu = Window->windowType() == Qt::Popup;
+    if (InMenu) {
+        Window->hide();
+    }
+    FOnDoubleClick();
+    return InMenu;
+}
+
+struct TTrayIcon::Impl {
+    QSystemTrayIcon Icon;
+    TrayClicks Clicks;
+    std::unique_ptr<TrayDoubleClicks> DoubleClicks;
+    TPopupMenu* PopupMenu = nullptr;
+    bool Hide = false;
+    TTrayIconMessage RestoreOn = imNone;
+    TTrayIconMessage PopupMenuOn = imNone;
+
+    // A menu for the tray's own context request goes to the icon itself: a StatusNotifier
+    // host shows it from the panel (it is exported over D-Bus), an XEmbed tray has Qt pop it
+    // up at the pointer.
+    bool MenuAttached() const { return PopupMenu != nullptr && PopupMenuOn == imRightClickUp; }
+    void AttachMenu() { Icon.setContextMenu(MenuAttached() ? PopupMenu->Widget() : nullptr); }
+
+    // Runs while the windows are hidden in the tray.
+    QTimer TrayWatch;
+};
+
+TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<Impl>()) {
+    const auto React = [this](TTrayIconMessage Message) {
+        if (Message == imNone) {
+            return;
+        }
+        if (Message == FImpl->RestoreOn) {
+            Guarded([this] { Restore(); });
+        }
+        if (Message == FImpl->PopupMenuOn && !FImpl->MenuAttached()) {
+            Guarded([this] { ShowMenu(); });
+        }
+    };
+    QObject::connect(&FImpl->Icon, &QSystemTrayIcon::activated,
+                     [this, React](QSystemTrayIcon::ActivationReason Reason) {
+                         React(FImpl->Clicks.Message(Reason));
+                     });
+    FImpl->DoubleClicks = std::make_unique<TrayDoubleClicks>(
+        FImpl->Icon, [this, React] { React(FImpl->Clicks.Message(QSystemTrayIcon::DoubleClick)); });
+    // A tray host that goes away takes the icon with it: the hidden program comes back as a
+    // double-click would bring it, instead of running on with no way to reach it.
+    FImpl->TrayWatch.setInterval(TrayWatchMilliseconds);
+    QObject::connect(&FImpl->TrayWatch, &QTimer::timeout, [this] {
+        if (!Application->Minimized()) {
+            FImpl->TrayWatch.stop();
+        } else if (!TrayAvailable()) {
+            Guarded([this] { Restore(); });
+        }
+    });
+    // Every minimise or restore command of the application goes through the tray.
+    Application->HookSystemCommand(this, [this](unsigned Command) {
+        if (Command == SC_MINIMIZE) {
+            Minimize();
+        } else if (Command == SC_RESTORE) {
+            Restore();
+        }
+    });
+}
+
+TTrayIcon::~TTrayIcon() {
+    if (Application != nullptr) {
+        Application->UnhookSystemCommand(this);
+    }
+}
+
+void TTrayIcon::SetVisible(bool Value) {
+    if (Value) {
+        // Without a tray a shown icon would vanish silently.
+        if (!TrayAvailable()) {
+            throw Exception("Cannot Create System Shell Notification Icon");
+        }
+        FImpl->Icon.setIcon(TrayPicture());
+    }
+    FImpl->Icon.setVisible(Value);
+}
+
+bool TTrayIcon::Visible() const {
+    return FImpl->Icon.isVisible();
+}
+
+void TTrayIcon::SetPopupMenu(TPopupMenu* Value) {
+    FImpl->PopupMenu = Value;
+    FImpl->AttachMenu();
+}
+
+void TTrayIcon::SetHide(bool Value) {
+    FImpl->Hide = Value;
+}
+
+void TTrayIcon::SetRestoreOn(TTrayIconMessage Value) {
+    FImpl->RestoreOn = Value;
+}
+
+void TTrayIcon::SetPopupMenuOn(TTrayIconMessage Value) {
+    FImpl->PopupMenuOn = Value;
+    FImpl->AttachMenu();
+}
+
+void TTrayIcon::SetHint(const AnsiString& Value) {
+    FImpl->Icon.setToolTip(QString::fromStdString(Value));
+}
+
+// The main window is hidden rather than iconified: withdrawn while an iconify is still
+// pending, the window manager would report it restored.
+void TTrayIcon::Minimize() {
+    Application->Minimize(FImpl->Hide);
+    if (FImpl->Hide) {
+        FImpl->TrayWatch.start();
+    }
+}
+
+void TTrayIcon::Restore() {
+    Application->Restore();
+    Application->BringToFront();
+    if (OnRestore) {
+        OnRestore(this);
+    }
+}
+
+// Qt's menu takes the pointer and the keyboard itself, so no window needs to come to the
+// foreground first for a click elsewhere to close it.
+void TTrayIcon::ShowMenu() {
+    if (FImpl->PopupMenu != nullptr) {
+        const QPoint At = QCursor::pos();
+        FImpl->PopupMenu->Popup(At.x(), At.y());
+    }
+}
+
+void TTrayIcon::ShowMessage(const AnsiString& Title, const AnsiString& Text) {
+    FImpl->Icon.showMessage(QString::fromUtf8(Title), QString::fromUtf8(Text));
+}
