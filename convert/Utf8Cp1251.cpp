@@ -303,6 +303,131 @@ TESVAR_TARGET_AVX2 char* EncodeAvx2(std::string_view bytes, char* utf8) {
     return utf8;
 }
 
+namespace {
+
+// The 1251 bytes of U+0400 … U+047F, zero where 1251 lacks the character: one two-register
+// permute looks up a character of block U+0400 from the low bits of its two bytes.
+constexpr std::array<char, 128> Block0400Bytes() {
+    std::array<char, 128> bytes{};
+    for (unsigned k = 0; k < 128; ++k) {
+        const int byte = Cp1251Bytes.ByteOf(0x400 + k);
+        bytes[k] = static_cast<char>(byte == NoByte ? 0 : byte);
+    }
+    return bytes;
+}
+constexpr std::array<char, 128> Block0400 = Block0400Bytes();
+
+TESVAR_TARGET_AVX512VBMI2 inline __m512i Set512(int byte) {
+    return _mm512_set1_epi8(static_cast<char>(byte));
+}
+
+// Avx2Block's work on 64 bytes, the characters packed by the byte compress.
+struct Avx512Block {
+    static constexpr std::size_t Width = 64;
+
+    TESVAR_TARGET_AVX512VBMI2 static BlockDecoding Run(const char* text, char* bytes,
+                                                       bool straddled) {
+        const __m512i in = _mm512_loadu_si512(text);
+        const std::uint64_t ascii = ~_mm512_movepi8_mask(in);
+        if (ascii == ~std::uint64_t{0}) {
+            _mm512_storeu_si512(bytes, in);
+            return {64, 64, false};
+        }
+        const __m512i next = _mm512_loadu_si512(text + 1);
+        const std::uint64_t leads =
+            _mm512_cmpeq_epi8_mask(_mm512_and_si512(in, Set512(0xFE)), Set512(0xD0));
+        const std::uint64_t beforeContinuation = _mm512_cmplt_epi8_mask(next, Set512(-64));
+        const __m512i index =
+            _mm512_or_si512(_mm512_and_si512(next, Set512(0x3F)),
+                            _mm512_and_si512(_mm512_slli_epi16(in, 6), Set512(0x40)));
+        const __m512i cyrillic = _mm512_permutex2var_epi8(
+            _mm512_loadu_si512(Block0400.data()), index, _mm512_loadu_si512(Block0400.data() + 64));
+        const std::uint64_t held = _mm512_test_epi8_mask(cyrillic, cyrillic);
+        const std::uint64_t starts = leads & beforeContinuation & held;
+        const std::uint64_t taken = ascii | starts | starts << 1 | (straddled ? 1u : 0u);
+        const std::size_t read =
+            taken == ~std::uint64_t{0} ? 64 : static_cast<std::size_t>(std::countr_one(taken));
+        const std::uint64_t kept =
+            (ascii | starts) & (read == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << read) - 1);
+        const __m512i characters = _mm512_mask_blend_epi8(leads, in, cyrillic);
+        // A whole register stored: the block has room for 64 bytes.
+        _mm512_storeu_si512(bytes, _mm512_maskz_compress_epi8(kept, characters));
+        return {read, static_cast<std::size_t>(std::popcount(kept)),
+                read == 64 && starts >> 63 != 0};
+    }
+};
+
+// Where a two-register permute finds the characters of bytes 32 h … 32 h + 31 in UTF-8 order:
+// each byte's first UTF-8 byte (from the first register), then its second (from the second).
+constexpr std::array<char, 64> InterleaveIndexes(unsigned half) {
+    std::array<char, 64> indexes{};
+    for (unsigned j = 0; j < 32; ++j) {
+        indexes[2 * j] = static_cast<char>(32 * half + j);
+        indexes[2 * j + 1] = static_cast<char>(64 + 32 * half + j);
+    }
+    return indexes;
+}
+constexpr std::array<char, 64> LowInterleave = InterleaveIndexes(0);
+constexpr std::array<char, 64> HighInterleave = InterleaveIndexes(1);
+
+} // namespace
+
+TESVAR_TARGET_AVX512VBMI2 Decoding DecodeAvx512(std::string_view text, char* bytes,
+                                                std::size_t room, Passage* passages,
+                                                std::size_t passageRoom) {
+    return DecodeBlocks<Avx512Block>(text, bytes, room, passages, passageRoom);
+}
+
+// Encode32's work on 64 bytes: ASCII as it is, the Russian letters computed and spread by the
+// byte compress; 64 bytes holding any other character go through Encode32.
+__attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt,bmi2"))) char*
+EncodeAvx512(std::string_view bytes, char* utf8) {
+    const __m512i lowInterleave = _mm512_loadu_si512(LowInterleave.data());
+    const __m512i highInterleave = _mm512_loadu_si512(HighInterleave.data());
+    for (std::size_t i = 0; i < bytes.size(); i += 64) {
+        const std::string_view part = bytes.substr(i, 64);
+        const __m512i in = _mm512_loadu_si512(part.data());
+        const std::uint64_t real =
+            part.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << part.size()) - 1;
+        const std::uint64_t twoBytes = _mm512_movepi8_mask(in) & real;
+        if (twoBytes == 0) {
+            _mm512_storeu_si512(utf8, in);
+            utf8 += part.size();
+            continue;
+        }
+        const std::uint64_t capitalYo = _mm512_cmpeq_epi8_mask(in, Set512(0xA8));
+        const std::uint64_t smallYo = _mm512_cmpeq_epi8_mask(in, Set512(0xB8));
+        const std::uint64_t letters = _mm512_cmpge_epu8_mask(in, Set512(0xC0));
+        if ((twoBytes & ~(letters | capitalYo | smallYo)) != 0) {
+            for (std::size_t half = 0; half < part.size(); half += 32) {
+                const __m256i in32 =
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part.data() + half));
+                utf8 = Encode32(in32, part.substr(half, 32), utf8);
+            }
+            continue;
+        }
+        // 0xD0 for А…п and Ё, 0xD1 for р…я and ё; ASCII as it is.
+        const std::uint64_t secondRow = _mm512_cmpge_epu8_mask(in, Set512(0xF0)) | smallYo;
+        const __m512i lead = _mm512_mask_blend_epi8(secondRow, Set512(0xD0), Set512(0xD1));
+        const __m512i first = _mm512_mask_blend_epi8(twoBytes, in, lead);
+        __m512i second = _mm512_or_si512(
+            _mm512_and_si512(_mm512_add_epi8(in, Set512(0x10)), Set512(0x3F)), Set512(0x80));
+        second = _mm512_mask_blend_epi8(capitalYo, second, Set512(0x81));
+        second = _mm512_mask_blend_epi8(smallYo, second, Set512(0x91));
+        const __m512i interleaves[2] = {lowInterleave, highInterleave};
+        for (unsigned half = 0; half < 2; ++half) {
+            const std::uint64_t twoHalf = twoBytes >> 32 * half & 0xFFFFFFFFu;
+            const std::uint64_t realHalf = real >> 32 * half & 0xFFFFFFFFu;
+            const std::uint64_t kept =
+                _pdep_u64(realHalf, 0x5555555555555555u) | _pdep_u64(twoHalf, 0xAAAAAAAAAAAAAAAAu);
+            const __m512i spread = _mm512_permutex2var_epi8(first, interleaves[half], second);
+            _mm512_storeu_si512(utf8, _mm512_maskz_compress_epi8(kept, spread));
+            utf8 += std::popcount(kept);
+        }
+    }
+    return utf8;
+}
+
 #endif
 
 } // namespace utf8_cp1251

@@ -114,7 +114,7 @@ using Decoder = Decoding (*)(std::string_view text, char* bytes, std::size_t roo
 // load and store whole vectors: EncoderSlack bytes after `bytes` must be readable, and `utf8`
 // needs room for three bytes per byte and EncoderSlack more.
 using Encoder = char* (*)(std::string_view bytes, char* utf8);
-inline constexpr std::size_t EncoderSlack = 32;
+inline constexpr std::size_t EncoderSlack = 64;
 
 Decoding DecodePlain(std::string_view text, char* bytes, std::size_t room, Passage* passages,
                      std::size_t passageRoom);
@@ -124,6 +124,9 @@ char* EncodePlain(std::string_view bytes, char* utf8);
 Decoding DecodeAvx2(std::string_view text, char* bytes, std::size_t room, Passage* passages,
                     std::size_t passageRoom);
 char* EncodeAvx2(std::string_view bytes, char* utf8);
+Decoding DecodeAvx512(std::string_view text, char* bytes, std::size_t room, Passage* passages,
+                      std::size_t passageRoom);
+char* EncodeAvx512(std::string_view bytes, char* utf8);
 #endif
 
 } // namespace utf8_cp1251

@@ -8,8 +8,7 @@ const VectorKernels& KernelsFor(VectorPath path) {
         utf8_cp1251::DecodePlain, utf8_cp1251::EncodePlain,
     };
 #ifdef TESVAR_X86_VECTOR_KERNELS
-    // AVX2 has no byte compress to squeeze the replacements together; the transcoders need
-    // AVX2 only.
+    // AVX2 has no byte compress to squeeze the replacements together.
     static constexpr VectorKernels Avx2 = {
         byte_lookup::Avx2,       byte_lookup::SumAvx2,    replacement_expansion::Plain, true,
         utf8_cp1251::DecodeAvx2, utf8_cp1251::EncodeAvx2,
@@ -19,8 +18,8 @@ const VectorKernels& KernelsFor(VectorPath path) {
         byte_lookup::SumAvx512Vbmi,
         replacement_expansion::Avx512Vbmi2,
         false,
-        utf8_cp1251::DecodeAvx2,
-        utf8_cp1251::EncodeAvx2,
+        utf8_cp1251::DecodeAvx512,
+        utf8_cp1251::EncodeAvx512,
     };
     switch (path) {
     case VectorPath::Plain:

@@ -11,7 +11,7 @@ namespace convert {
 enum class VectorPath {
     Plain,
     Avx2,
-    Avx512, // F, BW, VBMI and VBMI2
+    Avx512, // F, BW, VBMI and VBMI2, with BMI2
 };
 
 inline constexpr std::array<VectorPath, 3> EveryVectorPath = {VectorPath::Plain, VectorPath::Avx2,
