@@ -4,7 +4,7 @@
 #include "convert/UnicodeText.h"
 #include "form/Form.h"
 #include "platform/desktop/GlobalShortcuts.h"
-#include "platform/desktop/Selection.h"
+#include "platform/desktop/SelectionCommand.h"
 #include "platform/desktop/UserSettings.h"
 
 #include <string>
@@ -32,8 +32,7 @@ void TFMain::BuildGlobalShortcuts() {
 // The recodings do not consult or switch the DOS/WIN indicator: it describes the editor's text,
 // not the selection's.
 void TFMain::GlobalShortcutPress(int Command) {
-    const std::optional<std::u16string> Text = SelectedText();
-    if (!Text)
-        return;
-    ReplaceSelection(convert::ConvertUtf16(*Text, convert::Commands()[Command - 1].conversion));
+    ConvertSelection(Command, [Command](const std::u16string& Text) {
+        return convert::ConvertUtf16(Text, convert::Commands()[Command - 1].conversion);
+    });
 }

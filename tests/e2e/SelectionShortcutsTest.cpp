@@ -1,6 +1,7 @@
 // Global shortcuts on the text selected in other applications: a GTK entry (zenity) and a
 // terminal (xterm) on the virtual desktop, the clipboard given back, a key held by another
-// program, and a press with nothing selected.
+// program, the word before the caret when nothing is selected, and a second press that puts
+// the original back.
 #include "tests/e2e/TesvarTest.h"
 
 #include <fstream>
@@ -61,9 +62,14 @@ class SelectionShortcutsTest : public TesvarTest {
         Options.OutputFile = Scratch() / (Name + ".out");
         Options.Environment = {{"LC_ALL", "C.UTF-8"}, {"NO_AT_BRIDGE", "1"}};
         Child = std::make_unique<ChildProcess>(Args, Options);
+        ASSERT_NO_FATAL_FAILURE(Focus(*Child, Name));
+    }
+
+    // Activates the window that the program shows.
+    void Focus(const ChildProcess& Child, const std::string& Name) {
         std::optional<WindowId> Window;
         ASSERT_TRUE(WaitUntil([&] {
-            for (const X11::ManagedWindow& Managed : X11::ManagedWindows(Child->Pid()))
+            for (const X11::ManagedWindow& Managed : X11::ManagedWindows(Child.Pid()))
                 if (X11::IsViewable(Managed.Id))
                     Window = Managed.Id;
             return Window.has_value();
@@ -71,6 +77,12 @@ class SelectionShortcutsTest : public TesvarTest {
             << " did not show a window";
         ASSERT_TRUE(X11::Activate(*Window)) << Name << " could not be activated";
         Focused = *Window;
+    }
+
+    // xterm running a shell command, focused.
+    void StartTerminal(std::unique_ptr<ChildProcess>& Terminal, const std::string& Command) {
+        ASSERT_NO_FATAL_FAILURE(StartFocused(
+            Terminal, {"xterm", "-geometry", "40x4+0+0", "-e", "sh", "-c", Command}, "xterm"));
     }
 
     // zenity's entry dialog, holding Text selected: it prints the entry's text on Return.
@@ -88,7 +100,15 @@ class SelectionShortcutsTest : public TesvarTest {
         return FileText(Scratch() / "zenity.out");
     }
 
-    // Another program holding what it is given: a key grab or the clipboard.
+    // Binds keys in the user's shortcut file, "[General]" lines.
+    void WriteShortcuts(const std::string& Lines) {
+        fs::create_directories(Scratch() / "config-home" / "Morvelt");
+        std::ofstream(Scratch() / "config-home" / "Morvelt" / "Tesvar-shortcuts.conf")
+            << "[General]\n"
+            << Lines;
+    }
+
+    // Another program holding what it is given: a key grab or a selection.
     void StartHolder(const std::vector<std::string>& Args) {
         ChildProcess::Options Options;
         Options.OutputFile = Scratch() / "holder.out";
@@ -112,7 +132,7 @@ TEST_F(SelectionShortcutsTest, PauseRepairsTheLayoutInAGtkEntryAndGivesTheClipbo
     ASSERT_NO_FATAL_FAILURE(StartEntryWithSelected("ghbdtn"));
 
     X11::Keys({"Pause"});
-    // The result goes to PRIMARY once the entry has pasted it.
+    // The entry selects the result again once it has pasted it.
     EXPECT_TRUE(PrimaryHolds("привет"));
     EXPECT_EQ(EntryText(), "привет\n");
 
@@ -140,9 +160,7 @@ TEST_F(SelectionShortcutsTest, ShiftPauseRepairsTheCase) {
 
 // The user's own file: command 7 on F9, command 1 without a key.
 TEST_F(SelectionShortcutsTest, UsersOwnKeysReplaceTheDefaults) {
-    fs::create_directories(Scratch() / "config-home" / "Morvelt");
-    std::ofstream(Scratch() / "config-home" / "Morvelt" / "Tesvar-shortcuts.conf")
-        << "[General]\nCommand1=\nCommand7=F9\n";
+    WriteShortcuts("Command1=\nCommand7=F9\n");
     ASSERT_NO_FATAL_FAILURE(StartTesvar());
     ASSERT_NO_FATAL_FAILURE(
         StartFocused(Zenity, {"zenity", "--entry", "--entry-text=привет"}, "zenity"));
@@ -156,9 +174,7 @@ TEST_F(SelectionShortcutsTest, UsersOwnKeysReplaceTheDefaults) {
 
 // The window's "WIN в DOS" still runs afterwards: the indicator still says WIN.
 TEST_F(SelectionShortcutsTest, RecodingTheSelectionLeavesTheDosWinIndicatorAlone) {
-    fs::create_directories(Scratch() / "config-home" / "Morvelt");
-    std::ofstream(Scratch() / "config-home" / "Morvelt" / "Tesvar-shortcuts.conf")
-        << "[General]\nCommand6=F7\n";
+    WriteShortcuts("Command6=F7\n");
     ASSERT_NO_FATAL_FAILURE(StartTesvar());
     ASSERT_NO_FATAL_FAILURE(
         StartFocused(Zenity, {"zenity", "--entry", "--entry-text=привет"}, "zenity"));
@@ -179,17 +195,15 @@ TEST_F(SelectionShortcutsTest, RecodingTheSelectionLeavesTheDosWinIndicatorAlone
 }
 
 // A terminal pastes at its prompt: the text is selected on the screen, the result is read
-// as soon as its bytes arrive.
-TEST_F(SelectionShortcutsTest, PauseInATerminalPastesTheRepairedText) {
+// as soon as its bytes arrive. The same key again takes the pasted text away, one erase key
+// per character.
+TEST_F(SelectionShortcutsTest, PauseInATerminalPastesTheRepairedTextAndAgainErasesIt) {
     ASSERT_NO_FATAL_FAILURE(StartTesvar());
     ASSERT_TRUE(X11::SetClipboardText("before"));
     const fs::path Pasted = Scratch() / "pasted";
     std::unique_ptr<ChildProcess> Terminal;
     ASSERT_NO_FATAL_FAILURE(
-        StartFocused(Terminal,
-                     {"xterm", "-geometry", "40x4+0+0", "-e", "sh", "-c",
-                      "read -r typed; stty -icanon; head -c 12 > '" + Pasted.string() + "'"},
-                     "xterm"));
+        StartTerminal(Terminal, "read -r typed; stty -icanon; cat > '" + Pasted.string() + "'"));
     X11::Type("ghbdtn");
     X11::Keys({"Return"});
 
@@ -200,9 +214,30 @@ TEST_F(SelectionShortcutsTest, PauseInATerminalPastesTheRepairedText) {
     })) << "the word is not selected";
 
     X11::Keys({"Pause"});
-    EXPECT_TRUE(WaitUntil([&] { return FileText(Pasted) == "привет"; }))
+    ASSERT_TRUE(WaitUntil([&] { return FileText(Pasted) == "привет"; }))
         << "pasted: " << FileText(Pasted);
     EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "before"; }));
+
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string Text = FileText(Pasted);
+        return Text.size() == 18 && Text.find_first_not_of("\x7f\b", 12) == std::string::npos;
+    })) << "after the second press: "
+        << FileText(Pasted);
+}
+
+// A terminal has no key that selects a word: with nothing selected the line stays as typed.
+TEST_F(SelectionShortcutsTest, PauseInATerminalWithNothingSelectedChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    const fs::path Line = Scratch() / "line";
+    std::unique_ptr<ChildProcess> Terminal;
+    ASSERT_NO_FATAL_FAILURE(
+        StartTerminal(Terminal, "read -r typed; printf %s \"$typed\" > '" + Line.string() + "'"));
+    X11::Type("ghbdtn");
+
+    X11::Keys({"Pause", "Return"});
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(Line); })) << "the line was not read";
+    EXPECT_EQ(FileText(Line), "ghbdtn");
 }
 
 TEST_F(SelectionShortcutsTest, KeyHeldByAnotherProgramIsReportedAndTheOthersWork) {
@@ -220,17 +255,58 @@ TEST_F(SelectionShortcutsTest, KeyHeldByAnotherProgramIsReportedAndTheOthersWork
     EXPECT_EQ(EntryText(), "Коля\n");
 }
 
-// A picture selected elsewhere: the selection is asked for its content and has no text.
+// A picture selected in the focused program: the selection is asked for its content and has
+// no text, and the program has no word to select either.
 TEST_F(SelectionShortcutsTest, SelectionWithoutTextChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(StartTesvar());
     ASSERT_TRUE(X11::SetClipboardText("before"));
     ASSERT_NO_FATAL_FAILURE(StartFocused(Zenity, {"zenity", "--entry"}, "zenity"));
     X11::Type("ghbdtn");
+    const WindowId Entry = Focused;
     ASSERT_NO_FATAL_FAILURE(StartHolder({"primary", "image/png=\x89PNG"}));
-    ASSERT_TRUE(X11::Activate(Focused));
+    ASSERT_NO_FATAL_FAILURE(Focus(*Holder, "x11-holder"));
 
     X11::Keys({"Pause"});
     EXPECT_TRUE(Printed(Scratch() / "holder.out", "asked")) << "the selection was not read";
+    ASSERT_TRUE(X11::Activate(Entry));
     EXPECT_EQ(EntryText(), "ghbdtn\n");
     EXPECT_EQ(SelectionContent("clipboard"), "before");
+}
+
+// With nothing selected in the entry the word before the caret is converted, not the text
+// another program still holds selected; the second press gives the typed word back.
+TEST_F(SelectionShortcutsTest, PauseWithNothingSelectedRepairsTheLastWordAndAgainPutsItBack) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_NO_FATAL_FAILURE(StartHolder({"primary", "text/plain=elsewhere"}));
+    ASSERT_NO_FATAL_FAILURE(StartFocused(Zenity, {"zenity", "--entry"}, "zenity"));
+    X11::Type("vfvf ghbdtn");
+
+    X11::Keys({"Pause"});
+    // The result is selected again in the entry.
+    ASSERT_TRUE(PrimaryHolds("привет"));
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(PrimaryHolds("ghbdtn"));
+    EXPECT_EQ(EntryText(), "vfvf ghbdtn\n");
+}
+
+// Transliteration does not lead back by itself, so the second result is the undo's. A key
+// typed between the presses keeps the result: the next press converts the word anew.
+TEST_F(SelectionShortcutsTest, SecondPressTogglesUntilAKeyIsTyped) {
+    WriteShortcuts("Command7=F9\n");
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_NO_FATAL_FAILURE(
+        StartFocused(Zenity, {"zenity", "--entry", "--entry-text=Щука"}, "zenity"));
+    X11::Keys({"ctrl+a"});
+    ASSERT_TRUE(PrimaryHolds("Щука"));
+
+    X11::Keys({"F9"});
+    ASSERT_TRUE(PrimaryHolds("Shuka"));
+    X11::Keys({"F9"});
+    ASSERT_TRUE(PrimaryHolds("Щука"));
+    X11::Keys({"F9"});
+    ASSERT_TRUE(PrimaryHolds("Shuka"));
+
+    X11::Keys({"End", "F9"});
+    EXPECT_TRUE(PrimaryHolds("Shuka"));
+    EXPECT_EQ(EntryText(), "Shuka\n");
 }

@@ -3,6 +3,7 @@
 #include "platform/desktop/GlobalShortcuts.h"
 
 #include "platform/desktop/x11/X11Keyboard.h"
+#include "platform/desktop/x11/X11Typing.h"
 #include "platform/vcl/internal/Guard.h"
 
 #include <QAbstractNativeEventFilter>
@@ -59,6 +60,8 @@ struct TGlobalShortcuts::Impl : QAbstractNativeEventFilter {
             return grTaken;
         }
         Bindings.push_back(Wanted);
+        if (X11Typing* Typing = X11Typing::Instance())
+            Typing->IgnoreKey(Wanted.Key);
         return grGrabbed;
     }
 

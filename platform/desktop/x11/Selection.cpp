@@ -3,6 +3,7 @@
 // application has fetched the result.
 #include "platform/desktop/Selection.h"
 
+#include "platform/desktop/x11/X11Focus.h"
 #include "platform/desktop/x11/X11Keyboard.h"
 
 #include <QAbstractNativeEventFilter>
@@ -14,12 +15,12 @@
 
 #include <X11/keysym.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -62,69 +63,6 @@ std::unique_ptr<QMimeData> CopyOf(const QMimeData* Data) {
     return Copy;
 }
 
-// The class of the window or of its nearest ancestor that has one, in lower case.
-std::string WindowClass(xcb_connection_t* Connection, xcb_window_t Window) {
-    const xcb_window_t Root = X11Root(Connection);
-    while (Window != XCB_NONE && Window != XCB_INPUT_FOCUS_POINTER_ROOT && Window != Root) {
-        xcb_get_property_reply_t* Property = xcb_get_property_reply(
-            Connection,
-            xcb_get_property(Connection, 0, Window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
-            nullptr);
-        std::string Class;
-        if (Property) {
-            // Instance and class, each ended by a zero byte.
-            const auto* Value = static_cast<const char*>(xcb_get_property_value(Property));
-            const std::string Both(Value, xcb_get_property_value_length(Property));
-            Class = Both.substr(Both.find('\0') == std::string::npos ? 0 : Both.find('\0') + 1);
-            Class = Class.substr(0, Class.find('\0'));
-            std::free(Property);
-        }
-        if (!Class.empty()) {
-            for (char& C : Class)
-                C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-            return Class;
-        }
-        xcb_query_tree_reply_t* Tree =
-            xcb_query_tree_reply(Connection, xcb_query_tree(Connection, Window), nullptr);
-        Window = Tree ? Tree->parent : XCB_NONE;
-        std::free(Tree);
-    }
-    return {};
-}
-
-// Terminal emulators paste PRIMARY with Shift+Insert and need the result there first. The
-// toolkits paste CLIPBOARD, and GTK drops its selection as soon as another program takes
-// PRIMARY: there the result goes to PRIMARY only after the paste.
-bool FocusPastesPrimary(xcb_connection_t* Connection) {
-    xcb_get_input_focus_reply_t* Focus =
-        xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr);
-    const xcb_window_t Window = Focus ? Focus->focus : XCB_NONE;
-    std::free(Focus);
-    const std::string Class = WindowClass(Connection, Window);
-    static const std::set<std::string> Terminals = {
-        "urxvt", "rxvt", "st",     "st-256color", "konsole", "kitty",   "alacritty",
-        "tilix", "foot", "sakura", "guake",       "tilda",   "yakuake", "kgx",
-    };
-    return Class.find("term") != std::string::npos || Terminals.contains(Class);
-}
-
-// Shift+Insert in the focused window. Control, Alt or Super still held from the shortcut
-// would make it another key.
-void PressPasteKey(xcb_connection_t* Connection) {
-    const X11Keyboard Keyboard(Connection);
-    const xcb_keycode_t Shift = Keyboard.KeyCode(XK_Shift_L);
-    const xcb_keycode_t Insert = Keyboard.KeyCode(XK_Insert);
-    if (Shift == 0 || Insert == 0)
-        return;
-    for (xcb_keycode_t Held : Keyboard.HeldCommandModifiers())
-        Keyboard.Release(Held);
-    Keyboard.Press(Shift);
-    Keyboard.Press(Insert);
-    Keyboard.Release(Insert);
-    Keyboard.Release(Shift);
-    xcb_flush(Connection);
-}
-
 class HandOver : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit HandOver(xcb_connection_t* Connection)
@@ -134,7 +72,7 @@ class HandOver : public QObject, public QAbstractNativeEventFilter {
              {"UTF8_STRING", "STRING", "TEXT", "text/plain", "text/plain;charset=utf-8"})
             FTextTargets.insert(Atom(Connection, Name));
         FTimeOut.setSingleShot(true);
-        FTimeOut.callOnTimeout(this, &HandOver::Finish);
+        FTimeOut.callOnTimeout(this, [this] { Finish(false); });
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
@@ -159,19 +97,23 @@ class HandOver : public QObject, public QAbstractNativeEventFilter {
         return Text.toStdU16String();
     }
 
-    void Replace(const QString& Text) {
-        Finish();
+    void Replace(const QString& Text, std::function<void(bool)> Pasted) {
+        Finish(false);
         FBusy = true;
-        FReclaimPrimary = false;
-        FResult = Text;
         QClipboard* Clipboard = QGuiApplication::clipboard();
         FSaved = CopyOf(Clipboard->mimeData(QClipboard::Clipboard));
         FTransient = TransientData(Text);
         Clipboard->setMimeData(FTransient, QClipboard::Clipboard);
-        FPrimaryAfterPaste = !FocusPastesPrimary(FConnection);
-        if (!FPrimaryAfterPaste)
-            SetPrimary();
-        PressPasteKey(FConnection);
+        FPasted = std::move(Pasted);
+        // Terminal emulators paste PRIMARY with Shift+Insert and need the result there. The
+        // toolkits paste CLIPBOARD, and GTK drops its selection as soon as another program takes
+        // PRIMARY; the result selected again after the paste goes there from the application.
+        if (IsTerminal(FConnection, FocusedWindow(FConnection))) {
+            FOurPrimary = TransientData(Text);
+            Clipboard->setMimeData(FOurPrimary, QClipboard::Selection);
+        }
+        // Control, Alt or Super still held from the shortcut would make it another key.
+        X11Keyboard(FConnection).Tap(XK_Insert, {XK_Shift_L});
         FTimeOut.start(FetchTimeOut);
     }
 
@@ -187,44 +129,19 @@ class HandOver : public QObject, public QAbstractNativeEventFilter {
             if ((Request->selection == FClipboardAtom || Request->selection == XCB_ATOM_PRIMARY) &&
                 FTextTargets.contains(Request->target)) {
                 // Qt answers the request once we return.
-                QTimer::singleShot(0, this, &HandOver::Finish);
+                QTimer::singleShot(0, this, [this] { Finish(true); });
             }
-        } else if (Kind == XCB_SELECTION_CLEAR && FReclaimPrimary &&
-                   static_cast<const xcb_selection_clear_event_t*>(Message)->selection ==
-                       XCB_ATOM_PRIMARY) {
-            FReclaimPrimary = false;
-            QTimer::singleShot(0, this, &HandOver::ReclaimPrimary);
         }
         return false;
     }
 
   private:
-    void SetPrimary() {
-        FOurPrimary = TransientData(FResult);
-        QGuiApplication::clipboard()->setMimeData(FOurPrimary, QClipboard::Selection);
-    }
-
-    // GTK gives PRIMARY up once its selection is gone, with the time of an event older than
-    // our claim, and may undo the claim: made again when nobody else has taken it since.
-    void ReclaimPrimary() {
-        xcb_get_selection_owner_reply_t* Owner = xcb_get_selection_owner_reply(
-            FConnection, xcb_get_selection_owner(FConnection, XCB_ATOM_PRIMARY), nullptr);
-        if (Owner && Owner->owner == XCB_NONE)
-            SetPrimary();
-        std::free(Owner);
-    }
-
-    // The result goes to PRIMARY if it is not there yet; the clipboard gets back what it
-    // held, unless another program has taken it meanwhile.
-    void Finish() {
+    // The clipboard gets back what it held, unless another program has taken it meanwhile.
+    void Finish(bool Fetched) {
         if (!FBusy)
             return;
         FBusy = false;
         FTimeOut.stop();
-        if (FPrimaryAfterPaste) {
-            SetPrimary();
-            FReclaimPrimary = true;
-        }
         QClipboard* Clipboard = QGuiApplication::clipboard();
         if (FTransient && Clipboard->mimeData(QClipboard::Clipboard) == FTransient) {
             if (FSaved)
@@ -233,6 +150,8 @@ class HandOver : public QObject, public QAbstractNativeEventFilter {
                 Clipboard->clear(QClipboard::Clipboard);
         }
         FSaved.reset();
+        if (FPasted)
+            std::exchange(FPasted, nullptr)(Fetched);
     }
 
     xcb_connection_t* FConnection;
@@ -240,13 +159,11 @@ class HandOver : public QObject, public QAbstractNativeEventFilter {
     std::set<xcb_atom_t> FTextTargets;
     // From the paste key until the application fetched the text or the time-out.
     bool FBusy = false;
-    bool FPrimaryAfterPaste = false;
-    bool FReclaimPrimary = false;
     QTimer FTimeOut;
-    QString FResult;
     std::unique_ptr<QMimeData> FSaved;
     QPointer<QMimeData> FTransient;
     QPointer<QMimeData> FOurPrimary;
+    std::function<void(bool Fetched)> FPasted;
 };
 
 } // namespace
@@ -256,9 +173,9 @@ std::optional<std::u16string> SelectedText() {
     return Over ? Over->SelectedText() : std::nullopt;
 }
 
-void ReplaceSelection(const std::u16string& Text) {
+void ReplaceSelection(const std::u16string& Text, std::function<void(bool Fetched)> Pasted) {
     if (Text.empty())
         return;
     if (HandOver* Over = HandOver::Instance())
-        Over->Replace(QString::fromStdU16String(Text));
+        Over->Replace(QString::fromStdU16String(Text), std::move(Pasted));
 }

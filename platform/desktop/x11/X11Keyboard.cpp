@@ -6,6 +6,7 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -171,4 +172,25 @@ void X11Keyboard::Press(xcb_keycode_t Key) const {
 
 void X11Keyboard::Release(xcb_keycode_t Key) const {
     xcb_test_fake_input(FConnection, XCB_KEY_RELEASE, Key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+}
+
+void X11Keyboard::Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers,
+                      int Times) const {
+    const xcb_keycode_t Key = KeyCode(KeySym);
+    std::vector<xcb_keycode_t> Held;
+    for (std::uint32_t Modifier : Modifiers)
+        Held.push_back(KeyCode(Modifier));
+    if (Key == 0 || std::find(Held.begin(), Held.end(), 0) != Held.end())
+        return;
+    for (xcb_keycode_t Down : HeldCommandModifiers())
+        Release(Down);
+    for (xcb_keycode_t Modifier : Held)
+        Press(Modifier);
+    for (int I = 0; I < Times; ++I) {
+        Press(Key);
+        Release(Key);
+    }
+    for (xcb_keycode_t Modifier : Held)
+        Release(Modifier);
+    xcb_flush(FConnection);
 }

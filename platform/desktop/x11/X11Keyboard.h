@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,10 @@ class X11Keyboard {
     // Presses or releases a key as if the user had (XTest).
     void Press(xcb_keycode_t Key) const;
     void Release(xcb_keycode_t Key) const;
+    // Presses the key Times times with the modifiers held, in the focused window. Control, Alt
+    // or Super still held from a shortcut would make it another key: they are released first.
+    void Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers,
+             int Times = 1) const;
 
   private:
     std::uint16_t MaskOfKeySym(std::uint32_t KeySym) const;

@@ -3,12 +3,14 @@
 //                                   window, as a hot-key daemon does
 //   x11-holder clipboard|primary FORMAT=TEXT ...
 //                                   owns the selection with these formats, printing "asked"
-//                                   whenever another program asks for its content
+//                                   whenever another program asks for its content; for
+//                                   PRIMARY it shows a window, where the selection was made
 // It prints "ready" once it holds them, and runs until it is killed.
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRasterWindow>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -69,6 +71,11 @@ int Own(QClipboard::Mode Selection, int Count, char** Formats) {
     QGuiApplication::clipboard()->setMimeData(Data, Selection);
     if (QGuiApplication::clipboard()->mimeData(Selection) != Data)
         return 1;
+    QRasterWindow Window;
+    if (Selection == QClipboard::Selection) {
+        Window.resize(120, 60);
+        Window.show();
+    }
     Ready();
     return QGuiApplication::exec();
 }

@@ -1,0 +1,15 @@
+#pragma once
+// A command of a global shortcut on the text of the focused application, in place.
+
+#include <functional>
+#include <string>
+
+using TTextConversion = std::function<std::u16string(const std::u16string&)>;
+
+// Converts the focused application's selection and selects the result where the application
+// allows it. With nothing selected it converts the word before the caret, selected with the
+// application's own key; in a terminal, which has no such key, it does nothing. The same Key
+// pressed again within a few seconds, with nothing typed or clicked since and our result still
+// where we put it, puts the original back. Presses that come while one is being carried out
+// are dropped.
+void ConvertSelection(int Key, const TTextConversion& Conversion);
