@@ -26,38 +26,22 @@ std::string Host(const std::vector<std::string>& Args) {
     return Out;
 }
 
-bool WatcherOnBus() {
-    return RunCommand({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                       "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                       "string:org.kde.StatusNotifierWatcher"})
-               .Out.find("boolean true") != std::string::npos;
-}
-
 } // namespace
 
 StatusNotifierBus::StatusNotifierBus(const fs::path& StateFolder)
-    : FItems(StateFolder / "status-notifier-items") {
-    ChildProcess::Options Bus;
-    Bus.OutputFile = StateFolder / "dbus.log";
-    FBus = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--print-address=1"}, Bus);
-    std::string Address;
-    if (!WaitUntil([&] { return !(Address = FirstLine(Bus.OutputFile)).empty(); }))
+    : FItems(StateFolder / "status-notifier-items"), FBus(StateFolder) {
+    if (FBus.Address().empty())
         return;
-    setenv("DBUS_SESSION_BUS_ADDRESS", Address.c_str(), 1);
-
     ChildProcess::Options Host;
     Host.OutputFile = StateFolder / "status-notifier-host.log";
     FHost = std::make_unique<ChildProcess>(
         std::vector<std::string>{TESVAR_STATUS_NOTIFIER_HOST, "watch", FItems.string()}, Host);
-    if (WaitUntil(WatcherOnBus))
-        FAddress = Address;
+    if (WaitUntil([] { return PrivateSessionBus::HasOwner("org.kde.StatusNotifierWatcher"); }))
+        FAddress = FBus.Address();
 }
 
 StatusNotifierBus::~StatusNotifierBus() {
     FHost.reset();
-    FBus.reset();
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 std::string StatusNotifierBus::WaitForItem() const {

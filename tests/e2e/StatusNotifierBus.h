@@ -4,6 +4,7 @@
 // this process names the bus; pass Address() to the program.
 
 #include "tests/e2e/Command.h"
+#include "tests/e2e/PrivateSessionBus.h"
 
 #include <filesystem>
 #include <memory>
@@ -43,7 +44,7 @@ class StatusNotifierBus {
 
   private:
     std::filesystem::path FItems;
-    std::unique_ptr<ChildProcess> FBus;
+    PrivateSessionBus FBus;
     std::unique_ptr<ChildProcess> FHost;
     std::string FAddress;
 };
