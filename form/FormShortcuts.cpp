@@ -19,7 +19,7 @@ void TFMain::BuildGlobalShortcuts() {
         const AnsiString Key = ReadUserSetting("Morvelt", "Tesvar-shortcuts",
                                                "Command" + std::to_string(Command.number),
                                                AnsiString(Command.globalKey));
-        if (Shortcuts->Grab(Command.number, Key) == grTaken) {
+        if (Shortcuts->Grab(Command.number, Key, AnsiString(Command.caption)) == grTaken) {
             Taken += (Taken.empty() ? "" : ", ") + Key + " (" + AnsiString(Command.caption) + ")";
             ++TakenCount;
         }

@@ -1,10 +1,15 @@
 #pragma once
-// Keys that reach the program whichever application has the keyboard focus, on an X11 display
-// (XWayland included); elsewhere nothing is grabbed.
+// Keys that reach the program whichever application has the keyboard focus. In a Wayland session
+// whose desktop portal offers global shortcuts they are bound there, so they also fire in native
+// Wayland windows; otherwise they are grabbed on an X11 display (XWayland included); elsewhere
+// nothing is grabbed.
 
 #include "platform/vcl/Classes.h"
 
+class PortalShortcuts;
+
 enum TGrabResult {
+    // Grabbed, or asked of the desktop portal, which may let the user choose another key.
     grGrabbed,
     // Another program holds the key with these modifiers.
     grTaken,
@@ -19,7 +24,8 @@ class TGlobalShortcuts : public TComponent {
 
     // Grabs the key given in QKeySequence's portable text ("Pause", "Shift+Pause", "Ctrl+Alt+F5")
     // with Num Lock, Caps Lock and Scroll Lock in any state; a press of it calls OnPress with Id.
-    TGrabResult Grab(int Id, const AnsiString& Key);
+    // Description names the command where the desktop lists the keys it binds for programs.
+    TGrabResult Grab(int Id, const AnsiString& Key, const AnsiString& Description = "");
 
     // The keyboard is free again when it runs: a key sent to the focused window reaches it.
     std::function<void(int Id)> OnPress;
@@ -27,4 +33,5 @@ class TGlobalShortcuts : public TComponent {
   private:
     struct Impl;
     std::unique_ptr<Impl> FImpl;
+    std::unique_ptr<PortalShortcuts> FPortal;
 };

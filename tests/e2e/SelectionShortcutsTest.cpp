@@ -1,7 +1,9 @@
 // Global shortcuts on the text selected in other applications: a GTK entry (zenity) and a
 // terminal (xterm) on the virtual desktop, the clipboard given back, a key held by another
-// program, the word before the caret when nothing is selected, and a second press that puts
-// the original back.
+// program, the word before the caret when nothing is selected, a second press that puts the
+// original back, and in a Wayland session the keys bound through the tests' own desktop portal
+// on a private session bus.
+#include "tests/e2e/PrivateSessionBus.h"
 #include "tests/e2e/TesvarTest.h"
 
 #include <fstream>
@@ -309,4 +311,58 @@ TEST_F(SelectionShortcutsTest, SecondPressTogglesUntilAKeyIsTyped) {
     X11::Keys({"End", "F9"});
     EXPECT_TRUE(PrimaryHolds("Shuka"));
     EXPECT_EQ(EntryText(), "Shuka\n");
+}
+
+// A Wayland session whose desktop portal offers global shortcuts; the program runs on the X
+// server as it would under XWayland.
+class PortalShortcutsTest : public SelectionShortcutsTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(SelectionShortcutsTest::SetUp());
+        Bus = std::make_unique<PrivateSessionBus>(Scratch());
+        ASSERT_FALSE(Bus->Address().empty()) << "the session bus did not come up";
+        ChildProcess::Options Options;
+        Options.OutputFile = Scratch() / "portal.log";
+        Portal = std::make_unique<ChildProcess>(
+            std::vector<std::string>{TESVAR_TEST_PORTAL, "serve", Bound().string()}, Options);
+        ASSERT_TRUE(WaitUntil([] {
+            return PrivateSessionBus::HasOwner("org.freedesktop.portal.Desktop");
+        })) << "the portal did not come up";
+        SessionBus = Bus->Address();
+    }
+
+    void TearDown() override {
+        SelectionShortcutsTest::TearDown();
+        Portal.reset();
+        Bus.reset();
+    }
+
+    void StartInWaylandSession() {
+        TesvarProcess::Options Options = ProgramOptions();
+        Options.Environment["XDG_SESSION_TYPE"] = "wayland";
+        Program = std::make_unique<TesvarProcess>(Options);
+        ASSERT_TRUE(Program->WaitForMainWindow()) << "the main window did not appear";
+    }
+
+    // The portal's lines "ID<TAB>TRIGGER<TAB>DESCRIPTION", one per shortcut bound.
+    fs::path Bound() const { return Scratch() / "bound"; }
+
+    std::unique_ptr<PrivateSessionBus> Bus;
+    std::unique_ptr<ChildProcess> Portal;
+};
+
+// The keys go to the desktop in its own names, with the commands' captions; none is grabbed on
+// the X server; the desktop's report of a press converts the selection.
+TEST_F(PortalShortcutsTest, KeysAreBoundThroughThePortalAndItsPressesConvertTheSelection) {
+    WriteShortcuts("Command7=Ctrl+Alt+T\nCommand8=Meta+Ins\n");
+    ASSERT_NO_FATAL_FAILURE(StartInWaylandSession());
+    for (const char* Line : {"command1\tPause\tРус <=> Eng\n", "command4\tSHIFT+Pause\t",
+                             "command7\tCTRL+ALT+t\tTranslit\n", "command8\tLOGO+Insert\t"})
+        EXPECT_TRUE(Printed(Bound(), Line)) << "not bound: " << Line << "\n" << FileText(Bound());
+    ASSERT_NO_FATAL_FAILURE(StartHolder({"grab", "ff13"})); // Pause is free on the X server
+
+    ASSERT_NO_FATAL_FAILURE(StartEntryWithSelected("ghbdtn"));
+    RunChecked({TESVAR_TEST_PORTAL, "activate", "command1"});
+    EXPECT_TRUE(PrimaryHolds("привет"));
+    EXPECT_EQ(EntryText(), "привет\n");
 }

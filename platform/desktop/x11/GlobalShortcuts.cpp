@@ -2,6 +2,7 @@
 // before Qt looks at them.
 #include "platform/desktop/GlobalShortcuts.h"
 
+#include "platform/desktop/PortalShortcuts.h"
 #include "platform/desktop/x11/X11Keyboard.h"
 #include "platform/desktop/x11/X11Typing.h"
 #include "platform/vcl/internal/Guard.h"
@@ -98,13 +99,21 @@ struct TGlobalShortcuts::Impl : QAbstractNativeEventFilter {
 };
 
 TGlobalShortcuts::TGlobalShortcuts(TComponent* AOwner) : TComponent(AOwner) {
-    if (xcb_connection_t* Connection = X11Connection())
+    // In a Wayland session an X grab sees keys only while an X11 window has the focus.
+    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"))
+        FPortal = PortalShortcuts::Open([this](int Id) {
+            if (OnPress)
+                Guarded([&] { OnPress(Id); });
+        });
+    if (xcb_connection_t* Connection = X11Connection(); Connection && !FPortal)
         FImpl = std::make_unique<Impl>(this, Connection);
 }
 
 TGlobalShortcuts::~TGlobalShortcuts() = default;
 
-TGrabResult TGlobalShortcuts::Grab(int Id, const AnsiString& Key) {
+TGrabResult TGlobalShortcuts::Grab(int Id, const AnsiString& Key, const AnsiString& Description) {
+    if (FPortal)
+        return FPortal->Add(Id, Key, Description) ? grGrabbed : grNotGrabbed;
     if (!FImpl)
         return grNotGrabbed;
     const QKeySequence Sequence =

@@ -1,0 +1,200 @@
+// The portal's requests answer later, by a Response signal on a request object whose path we
+// name beforehand: we listen there first, then call.
+#include "platform/desktop/PortalShortcuts.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QKeySequence>
+#include <QTimer>
+
+#include <array>
+
+namespace {
+
+const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString ShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+
+struct Shortcut {
+    QString Id;
+    QVariantMap Properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& Out, const Shortcut& Value) {
+    Out.beginStructure();
+    Out << Value.Id << Value.Properties;
+    Out.endStructure();
+    return Out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& In, Shortcut& Value) {
+    In.beginStructure();
+    In >> Value.Id >> Value.Properties;
+    In.endStructure();
+    return In;
+}
+
+// The key as the desktop names it: its modifiers, then the key's keysym name.
+QString Trigger(const std::string& Key) {
+    const QKeySequence Sequence =
+        QKeySequence::fromString(QString::fromStdString(Key), QKeySequence::PortableText);
+    if (Sequence.count() != 1 || Sequence[0].key() == Qt::Key_unknown)
+        return {};
+    const QKeyCombination Combination = Sequence[0];
+    QString Text;
+    for (const auto& [Modifier, Name] : std::array<std::pair<Qt::KeyboardModifier, const char*>, 4>{
+             {{Qt::ControlModifier, "CTRL+"},
+              {Qt::AltModifier, "ALT+"},
+              {Qt::ShiftModifier, "SHIFT+"},
+              {Qt::MetaModifier, "LOGO+"}}}) {
+        if (Combination.keyboardModifiers() & Modifier)
+            Text += QLatin1String(Name);
+    }
+    static const std::array<std::pair<Qt::Key, const char*>, 14> Keysyms = {{
+        {Qt::Key_Escape, "Escape"},
+        {Qt::Key_Tab, "Tab"},
+        {Qt::Key_Backspace, "BackSpace"},
+        {Qt::Key_Return, "Return"},
+        {Qt::Key_Insert, "Insert"},
+        {Qt::Key_Delete, "Delete"},
+        {Qt::Key_PageUp, "Page_Up"},
+        {Qt::Key_PageDown, "Page_Down"},
+        {Qt::Key_Space, "space"},
+        {Qt::Key_ScrollLock, "Scroll_Lock"},
+        {Qt::Key_SysReq, "Sys_Req"},
+        {Qt::Key_Print, "Print"},
+        {Qt::Key_Menu, "Menu"},
+        {Qt::Key_Pause, "Pause"},
+    }};
+    for (const auto& [Named, Keysym] : Keysyms) {
+        if (Named == Combination.key())
+            return Text + QLatin1String(Keysym);
+    }
+    // Letters by their lower-case keysym; F1, Home, Left and the like are named alike.
+    return Text + QKeySequence(Combination.key()).toString(QKeySequence::PortableText).toLower();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Shortcut)
+
+struct PortalShortcuts::Impl : QObject {
+    Q_OBJECT
+
+  public:
+    Impl(QDBusConnection Bus, std::function<void(int)> OnPress)
+        : FBus(std::move(Bus)), FOnPress(std::move(OnPress)) {
+        qDBusRegisterMetaType<Shortcut>();
+        qDBusRegisterMetaType<QList<Shortcut>>();
+        FBus.connect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("Activated"),
+                     this, SLOT(Activated(QDBusMessage)));
+    }
+
+    void Add(int Id, const QString& Trigger, const QString& Description) {
+        if (FWanted.isEmpty())
+            QTimer::singleShot(0, this, [this] { Bind(); });
+        FWanted.append({QStringLiteral("command%1").arg(Id),
+                        {{QStringLiteral("description"), Description},
+                         {QStringLiteral("preferred_trigger"), Trigger}}});
+    }
+
+  private slots:
+    void Response(uint Code, const QVariantMap& Results) {
+        FBus.disconnect(PortalService, FRequest, QStringLiteral("org.freedesktop.portal.Request"),
+                        QStringLiteral("Response"), this, SLOT(Response(uint, QVariantMap)));
+        if (FAnswered)
+            std::exchange(FAnswered, nullptr)(Code, Results);
+    }
+
+    // Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options)
+    void Activated(const QDBusMessage& Message) {
+        const QList<QVariant> Arguments = Message.arguments();
+        const QString Id = Arguments.value(1).toString();
+        if (Arguments.value(0).value<QDBusObjectPath>().path() != FSession ||
+            !Id.startsWith(QLatin1String("command")))
+            return;
+        bool Number = false;
+        const int Command = Id.mid(7).toInt(&Number);
+        if (Number && FOnPress)
+            FOnPress(Command);
+    }
+
+  private:
+    // One session for all our shortcuts, made on first use; then the keys wanted so far.
+    void Bind() {
+        if (FSession.isEmpty()) {
+            Call(QStringLiteral("CreateSession"), {},
+                 {{QStringLiteral("session_handle_token"), QStringLiteral("tesvar")}},
+                 [this](uint Code, const QVariantMap& Results) {
+                     const QVariant Handle = Results.value(QStringLiteral("session_handle"));
+                     FSession = Handle.canConvert<QDBusObjectPath>()
+                                    ? Handle.value<QDBusObjectPath>().path()
+                                    : Handle.toString();
+                     if (Code == 0 && !FSession.isEmpty())
+                         Bind();
+                 });
+            return;
+        }
+        Call(QStringLiteral("BindShortcuts"),
+             {QVariant::fromValue(QDBusObjectPath(FSession)),
+              QVariant::fromValue(std::exchange(FWanted, {})), QString()},
+             {}, [](uint, const QVariantMap&) {});
+    }
+
+    // Calls a portal method whose last argument is the options, Then with its Response.
+    void Call(const QString& Method, QList<QVariant> Arguments, QVariantMap Options,
+              std::function<void(uint, const QVariantMap&)> Then) {
+        const QString Token = QStringLiteral("tesvar%1").arg(++FTokens);
+        Options.insert(QStringLiteral("handle_token"), Token);
+        FRequest = PortalPath + QLatin1String("/request/") +
+                   FBus.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_')) +
+                   QLatin1Char('/') + Token;
+        FAnswered = std::move(Then);
+        FBus.connect(PortalService, FRequest, QStringLiteral("org.freedesktop.portal.Request"),
+                     QStringLiteral("Response"), this, SLOT(Response(uint, QVariantMap)));
+        QDBusMessage Message =
+            QDBusMessage::createMethodCall(PortalService, PortalPath, ShortcutsInterface, Method);
+        Message.setArguments(Arguments << Options);
+        FBus.send(Message);
+    }
+
+    QDBusConnection FBus;
+    std::function<void(int)> FOnPress;
+    QList<Shortcut> FWanted;
+    QString FSession;
+    QString FRequest;
+    int FTokens = 0;
+    std::function<void(uint, const QVariantMap&)> FAnswered;
+};
+
+std::unique_ptr<PortalShortcuts> PortalShortcuts::Open(std::function<void(int Id)> OnPress) {
+    QDBusConnection Bus = QDBusConnection::sessionBus();
+    if (!Bus.isConnected())
+        return nullptr;
+    QDBusMessage Version = QDBusMessage::createMethodCall(
+        PortalService, PortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    Version << ShortcutsInterface << QStringLiteral("version");
+    if (Bus.call(Version, QDBus::Block, 5000).type() != QDBusMessage::ReplyMessage)
+        return nullptr;
+    return std::unique_ptr<PortalShortcuts>(
+        new PortalShortcuts(std::make_unique<Impl>(Bus, std::move(OnPress))));
+}
+
+PortalShortcuts::PortalShortcuts(std::unique_ptr<Impl> Made) : FImpl(std::move(Made)) {}
+
+PortalShortcuts::~PortalShortcuts() = default;
+
+bool PortalShortcuts::Add(int Id, const std::string& Key, const std::string& Description) {
+    const QString Wanted = Trigger(Key);
+    if (Wanted.isEmpty())
+        return false;
+    FImpl->Add(Id, Wanted, QString::fromStdString(Description));
+    return true;
+}
+
+#include "PortalShortcuts.moc"
