@@ -1,6 +1,8 @@
-// The Debian package as a user gets it: what it holds, what the desktop's and Debian's checkers
-// say of it, and its program unpacked elsewhere, which finds the packaged help document. The
-// help button's request reaches a stand-in "xdg-open" that notes what it was asked to open.
+// The Debian package as a user gets it: what it holds and needs, what the desktop's and Debian's
+// checkers say of it (Debian's hardening included), and its program unpacked elsewhere, which
+// finds the packaged help document and whose window a dock ties to the desktop entry. The help
+// button's request reaches a stand-in "xdg-open" that notes what it was asked to open.
+#include "tests/e2e/DebianPackage.h"
 #include "tests/e2e/TesvarTest.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +14,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Makes the package with the build's own CPack settings into Folder; its path, or "" when
-// that failed.
-fs::path MakePackage(const fs::path& Folder) {
-    RunChecked({TESVAR_CPACK, "-G", "DEB", "-B", Folder.string(), "--config",
-                std::string(TESVAR_BINARY_DIR) + "/CPackConfig.cmake"});
-    for (const fs::directory_entry& Entry : fs::directory_iterator(Folder))
-        if (Entry.path().extension() == ".deb")
-            return Entry.path();
-    return {};
-}
-
 std::string Contents(const fs::path& File) {
     std::ifstream In(File);
     std::stringstream Text;
     Text << In.rdbuf();
     return Text.str();
+}
+
+// The value of a key in a desktop entry's main group.
+std::string EntryValue(const fs::path& Entry, const std::string& Key) {
+    std::ifstream In(Entry);
+    for (std::string Line; std::getline(In, Line);)
+        if (Line.starts_with(Key + "="))
+            return Line.substr(Key.size() + 1);
+    return {};
+}
+
+// The class half of a window's WM_CLASS ("instance", "class"), which docks match with an entry's
+// StartupWMClass.
+std::string WindowClass(WindowId Window) {
+    const std::string Property = RunChecked({"xprop", "-id", std::to_string(Window), "WM_CLASS"});
+    const size_t Comma = Property.find("\", \"");
+    if (Comma == std::string::npos || !Property.ends_with("\"\n"))
+        return "unreadable: " + Property;
+    return Property.substr(Comma + 4, Property.size() - Comma - 6);
 }
 
 // A program named xdg-open, first on the PATH, that appends what it is given to Record.
@@ -73,6 +83,9 @@ TEST_F(PackageTest, HoldsEverythingPassesTheCheckersAndItsProgramFindsItsHelp) {
              "./usr/share/metainfo/org.example.tesvar.Tesvar.metainfo.xml",
              "./usr/share/man/man1/Tesvar.1.gz",
              "./usr/share/man/ru/man1/Tesvar.1.gz",
+             "./usr/share/man/man1/tesvar-convert.1.gz",
+             "./usr/share/man/ru/man1/tesvar-convert.1.gz",
+             "./usr/share/locale/ru/LC_MESSAGES/tesvar-convert.mo",
              "./usr/share/icons/hicolor/scalable/apps/tesvar.svg",
              "./usr/share/icons/hicolor/32x32/apps/tesvar.png",
              "./usr/share/icons/hicolor/256x256/apps/tesvar.png",
@@ -81,9 +94,11 @@ TEST_F(PackageTest, HoldsEverythingPassesTheCheckersAndItsProgramFindsItsHelp) {
          })
         EXPECT_NE(Listing.find(std::string(File) + "\n"), std::string::npos) << File;
 
-    const std::string Control = RunChecked({"dpkg-deb", "-f", Deb.string()});
-    EXPECT_NE(Control.find("\nRecommends: qt6-translations-l10n\n"), std::string::npos) << Control;
-    EXPECT_NE(Control.find("libqt6widgets6"), std::string::npos) << Control;
+    const std::string Depends = RunChecked({"dpkg-deb", "-f", Deb.string(), "Depends"});
+    for (const char* Package : {"libqt6widgets6", "qt6-qpa-plugins", "fonts-liberation2"})
+        EXPECT_NE(Depends.find(Package), std::string::npos) << Package << " in " << Depends;
+    EXPECT_EQ(RunChecked({"dpkg-deb", "-f", Deb.string(), "Recommends"}),
+              "qt6-translations-l10n, qt6-wayland, xdg-utils\n");
 
     const fs::path Unpacked = Scratch() / "unpacked";
     RunChecked({"dpkg-deb", "-x", Deb.string(), Unpacked.string()});
@@ -91,11 +106,18 @@ TEST_F(PackageTest, HoldsEverythingPassesTheCheckersAndItsProgramFindsItsHelp) {
                 (Unpacked / "usr/share/applications/org.example.tesvar.Tesvar.desktop").string()});
     RunChecked({"appstreamcli", "validate", "--no-net",
                 (Unpacked / "usr/share/metainfo/org.example.tesvar.Tesvar.metainfo.xml").string()});
-    const CommandResult Lintian = RunCommand({"lintian", "--no-tag-display-limit", Deb.string()});
-    EXPECT_EQ(Lintian.Out.find("E: "), std::string::npos) << Lintian.Out << Lintian.Err;
+    // Hardening tags are informational: shown only on request.
+    const CommandResult Lintian =
+        RunCommand({"lintian", "--display-info", "--tag-display-limit", "0", Deb.string()});
+    EXPECT_EQ(Lintian.ExitCode, 0) << Lintian.Err;
+    EXPECT_EQ(Lintian.Out, "") << "a package without hardening comes from a build configured "
+                                  "without -DTESVAR_HARDENING=ON, which ./test gives";
 
     EXPECT_EQ(HelpOpenedBy(Unpacked / "usr/bin/Tesvar"),
               "file://" + (Unpacked / "usr/share/tesvar/help.htm").string() + "\n");
+    EXPECT_EQ(WindowClass(Program->MainWindow()),
+              EntryValue(Unpacked / "usr/share/applications/org.example.tesvar.Tesvar.desktop",
+                         "StartupWMClass"));
 }
 
 // The program in the build tree finds the help document as an installed one does.
