@@ -6,6 +6,7 @@
 #include "convert/Layouts.h"
 #include "convert/Recoding.h"
 #include "convert/Repair.h"
+#include "convert/TranslitSchemes.h"
 
 #include <iostream>
 #include <memory>
@@ -107,7 +108,20 @@ std::optional<std::string> ExtraOptionsError(std::string_view command, const Arg
         return Tr("--reverse needs --scheme gost-b");
     }
     if (options.scheme) {
-        return Tr("unknown scheme '%s'", *options.scheme);
+        const std::optional<convert::TranslitScheme> scheme =
+            convert::TranslitSchemeNamed(*options.scheme);
+        if (!scheme) {
+            return Tr("unknown scheme '%s'", *options.scheme);
+        }
+        if (command != "translit" && command != "7") {
+            return Tr("--scheme belongs to translit");
+        }
+        if (options.reverse && *scheme != convert::TranslitScheme::GostB) {
+            return Tr("--reverse needs --scheme gost-b");
+        }
+        if (arguments.encoding == Encoding::Raw) {
+            return Tr("the schemes read and write UTF-8");
+        }
     }
     return std::nullopt;
 }
@@ -122,11 +136,12 @@ Filter RepairFilter(bool explain) {
         [repairer, explain](std::string_view text, std::string& result) {
             repairer->Repair(text, result);
             for (const convert::Repairer::Note& note : repairer->TakeNotes()) {
+                const std::string line = Tr("line %s", std::to_string(note.line));
                 if (note.kind == convert::Repairer::Note::Kind::Lost) {
-                    std::cerr << "tesvar-convert: line " << note.line
-                              << ": letters lost, left as they are: " << note.text << '\n';
+                    std::cerr << "tesvar-convert: " << line << ": "
+                              << Tr("letters lost, left as they are: %s", note.text) << '\n';
                 } else if (explain) {
-                    std::cerr << "line " << note.line << ": " << note.text << '\n';
+                    std::cerr << line << ": " << note.text << '\n';
                 }
             }
         },
@@ -139,6 +154,17 @@ Filter MakeFilter(const Arguments& arguments) {
     const ExtraOptions& options = arguments.extras;
     if (options.command == "repair") {
         return RepairFilter(options.explain);
+    }
+    if (options.scheme) {
+        const convert::TranslitScheme scheme = *convert::TranslitSchemeNamed(*options.scheme);
+        if (options.reverse) {
+            return Filter(convert::UntransliterateGostB, convert::UnfinishedWord);
+        }
+        return Filter(
+            [scheme](std::string_view text, std::string& result) {
+                convert::TransliterateByScheme(scheme, text, result);
+            },
+            convert::UnfinishedWord);
     }
     if (options.command == "recode") {
         const auto recoding = std::make_shared<convert::Recoding>(*options.from, *options.to);

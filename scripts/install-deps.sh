@@ -13,6 +13,7 @@ packages=(
     scdoc dpkg-dev lintian desktop-file-utils appstream debootstrap
     gettext locales
     parcellite
+    hunspell-ru
 )
 
 missing=()

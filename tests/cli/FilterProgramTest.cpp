@@ -269,6 +269,9 @@ TEST_F(FilterProgram, RecodingAndTheOtherLayoutsGiveExactBytes) {
         {{"swap-layouts", "--layout", "ua"}, Utf8(u8"привіт"), "ghbdsn"},
         {{"1", "--layout=by"}, Utf8(u8",tkfhecm ghsdbnfyyt"), Utf8(u8"беларусь прывітанне")},
         {{"swap-layouts", "--layout", "ru"}, "ghbdsn", Utf8(u8"привыт")},
+        {{"translit", "--scheme", "icao"}, Utf8(u8"Юлия 😀"), Utf8(u8"Iuliia 😀")},
+        {{"7", "--scheme=gost-b", "--reverse"}, "Shhuka, S``ezd", Utf8(u8"Щука, Съезд")},
+        {{"repair"}, Utf8(u8"РџСЂРёРІРµС‚, Привет!\n"), Utf8(u8"Привет, Привет!\n")},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Run(c.arguments, c.input);
@@ -286,6 +289,20 @@ TEST_F(FilterProgram, RecodingFromUtf8KeepsACutLetterForTheNextPiece) {
     EXPECT_TRUE(outcome.out == std::string(PieceSize - 1, 'x') + "\xF1\xA6");
 }
 
+// The chain on standard error with --explain; lost letters there always, the text left.
+TEST_F(FilterProgram, RepairTellsWhatItFound) {
+    const std::string input = Utf8(u8"Ïðèâåò, ìèð!\nР?СЂРёРІРµС‚\n");
+    const Outcome explained = Run({"repair", "--explain"}, input);
+    EXPECT_EQ(explained.status, 0);
+    EXPECT_EQ(explained.out, Utf8(u8"Привет, мир!\nР?СЂРёРІРµС‚\n"));
+    EXPECT_NE(explained.err.find(Utf8(u8"line 1: cp1251 → read as cp1252")), std::string::npos)
+        << explained.err;
+    EXPECT_NE(explained.err.find(Utf8(u8"line 2: letters lost")), std::string::npos);
+    const Outcome quiet = Run({"repair"}, input);
+    EXPECT_EQ(quiet.out, explained.out);
+    EXPECT_EQ(quiet.err.find("read as"), std::string::npos);
+}
+
 TEST_F(FilterProgram, OptionsOfTheOtherCommandsAreChecked) {
     const std::vector<std::string> cases[] = {
         {"recode", "--from", "utf-8"},
@@ -295,6 +312,9 @@ TEST_F(FilterProgram, OptionsOfTheOtherCommandsAreChecked) {
         {"translit", "--layout", "ua"},
         {"translit", "--scheme", "morse"},
         {"translit", "--reverse"},
+        {"translit", "--scheme", "gost-a", "--reverse"},
+        {"translit", "--scheme", "icao", "--encoding", "raw"},
+        {"recode", "--from", "utf-8", "--to", "cp866", "--scheme", "icao"},
         {"1", "--explain"},
     };
     for (const auto& arguments : cases) {
