@@ -14,7 +14,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPoint>
 #include <QPointer>
+#include <QWindow>
+
+#include <optional>
 
 TApplication* Application = nullptr;
 
@@ -56,7 +60,14 @@ struct TApplication::Impl {
     Translations Texts{QLocale::system()};
     bool Terminated = false;
     // What Minimize took off the screen, and where the focus was.
-    std::vector<QPointer<QWidget>> MinimizedWindows;
+    struct MinimizedWindow {
+        QPointer<QWidget> Window;
+        // Where a hidden window's client area was. Shown again, the window would go where the
+        // window manager places a new window, or where the program last asked, which the
+        // window manager may since have overridden.
+        std::optional<QPoint> HiddenAt;
+    };
+    std::vector<MinimizedWindow> MinimizedWindows;
     QPointer<QWidget> FocusBeforeMinimize;
     std::unique_ptr<EndSignals> Signals;
     std::vector<std::pair<const TObject*, TSystemCommandHook>> SystemCommandHooks;
@@ -176,11 +187,13 @@ void TApplication::Minimize(bool HideTaskbarEntry) {
         QWidget* Window = Form->Widget();
         if (!Window->isVisible())
             continue;
-        FImpl->MinimizedWindows.emplace_back(Window);
-        if (Form == FMainForm && !HideTaskbarEntry)
+        if (Form == FMainForm && !HideTaskbarEntry) {
+            FImpl->MinimizedWindows.push_back({Window, std::nullopt});
             Window->setWindowState(Window->windowState() | Qt::WindowMinimized);
-        else
+        } else {
+            FImpl->MinimizedWindows.push_back({Window, Window->geometry().topLeft()});
             Window->hide();
+        }
     }
 }
 
@@ -188,8 +201,13 @@ void TApplication::Restore() {
     if (!FMinimized)
         return;
     FMinimized = false;
-    for (const QPointer<QWidget>& Window : FImpl->MinimizedWindows) {
+    for (const auto& [Window, HiddenAt] : FImpl->MinimizedWindows) {
         if (Window) {
+            // The window's own position, not the widget's: only that one reaches the window
+            // manager as the user's choice. The client area's, since the frame's size is not
+            // known while the window is hidden.
+            if (HiddenAt && Window->windowHandle())
+                Window->windowHandle()->setPosition(*HiddenAt);
             Window->setWindowState(Window->windowState() & ~Qt::WindowMinimized);
             Window->show();
         }

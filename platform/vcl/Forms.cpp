@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -142,12 +143,22 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     AlignControls();
 }
 
+namespace {
+
+// Where the frame is. The window's own answer: the widget's keeps the frame's size from when
+// a hidden window had none, once it is shown again.
+QPoint FramePosition(const QWidget& Window) {
+    return Window.windowHandle() ? Window.windowHandle()->framePosition() : Window.pos();
+}
+
+} // namespace
+
 int TForm::Left() const {
-    return FPendingLeft.value_or(Widget()->x());
+    return FPendingLeft.value_or(FramePosition(*Widget()).x());
 }
 
 int TForm::Top() const {
-    return FPendingTop.value_or(Widget()->y());
+    return FPendingTop.value_or(FramePosition(*Widget()).y());
 }
 
 void TForm::SetLeft(int Value) {

@@ -44,8 +44,6 @@ void Seams::SetTrayAvailable(std::optional<bool> Available) {
     TrayAvailableAnswer = Available;
 }
 
-// Whether this click follows the one before within the double-click time; a double-click
-// starts anew.
 bool TrayClicks::Second(QElapsedTimer& LastClick) {
     if (LastClick.isValid() && LastClick.elapsed() <= QApplication::doubleClickInterval()) {
         LastClick.invalidate();
@@ -73,36 +71,75 @@ TTrayIconMessage TrayClicks::Message(QSystemTrayIcon::ActivationReason Reason) {
 }
 
 // The icon's window is Qt's own and comes and goes with the tray: the whole application is
-// watched for a double-click over the icon.
-TrayDoubleClicks::TrayDoubleClicks(const QSystemTrayIcon& Icon, std::function<void()> OnDoubleClick)
-    : FIcon(Icon), FOnDoubleClick(std::move(OnDoubleClick)) {
+// watched for the mouse over the icon.
+XEmbedIconMouse::XEmbedIconMouse(const QSystemTrayIcon& Icon, std::function<void()> OnRightRelease,
+                                 std::function<void()> OnDoubleClick)
+    : FIcon(Icon), FOnRightRelease(std::move(OnRightRelease)),
+      FOnDoubleClick(std::move(OnDoubleClick)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool TrayDoubleClicks::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Event->type() != QEvent::MouseButtonDblClick || !Watched->isWidgetType()) {
+bool XEmbedIconMouse::eventFilter(QObject* Watched, QEvent* Event) {
+    const QEvent::Type Type = Event->type();
+    if ((Type != QEvent::MouseButtonPress && Type != QEvent::MouseButtonRelease &&
+         Type != QEvent::MouseButtonDblClick) ||
+        !Watched->isWidgetType()) {
         return false;
     }
     const auto* Click = static_cast<QMouseEvent*>(Event);
     auto* Window = static_cast<QWidget*>(Watched);
-    if (Click->button() == Qt::LeftButton || !Window->isWindow() ||
-        !FIcon.geometry().contains(Click->globalPosition().toPoint())) {
+    if (!Window->isWindow() || !FIcon.geometry().contains(Click->globalPosition().toPoint())) {
         return false;
     }
-    // The right button's first click has opened the menu at the pointer, over the icon: the
-    // second click chooses nothing in it.
-    const bool InMenu = Window->windowType() == Qt::Popup;
-    if (InMenu) {
-        Window->hide();
+    if (Click->button() == Qt::RightButton) {
+        return RightButton(*Click, *Window);
     }
+    if (Type == QEvent::MouseButtonDblClick && Click->button() != Qt::LeftButton) {
+        FOnDoubleClick();
+    }
+    return false;
+}
+
+bool XEmbedIconMouse::RightButton(const QMouseEvent& Click, QWidget& Window) {
+    const bool InMenu = Window.windowType() == Qt::Popup;
+    const bool OnIcon = QRect(Window.mapToGlobal(QPoint(0, 0)), Window.size()) == FIcon.geometry();
+    if (!InMenu && !OnIcon) {
+        return false;
+    }
+    if (Click.type() == QEvent::MouseButtonRelease) {
+        const bool Ours = OnIcon || FDoubleClicked;
+        if (OnIcon && !FDoubleClicked) {
+            FOnRightRelease();
+        }
+        FDoubleClicked = false;
+        return Ours;
+    }
+    // The second press of a double-click may come as Qt's double-click event alone.
+    const bool IsPress = Click.type() == QEvent::MouseButtonPress;
+    const quint64 At = Click.timestamp();
+    const bool Second =
+        FLastRightPress &&
+        At - *FLastRightPress <= static_cast<quint64>(QApplication::doubleClickInterval());
+    if (!Second) {
+        if (IsPress) {
+            FLastRightPress = At;
+        }
+        return OnIcon || !IsPress; // the menu opens on the release; it takes its own presses
+    }
+    FLastRightPress.reset();
+    // The menu the first click opened goes with nothing chosen.
+    if (InMenu) {
+        Window.hide();
+    }
+    FDoubleClicked = true;
     FOnDoubleClick();
-    return InMenu;
+    return true;
 }
 
 struct TTrayIcon::Impl {
     QSystemTrayIcon Icon;
     TrayClicks Clicks;
-    std::unique_ptr<TrayDoubleClicks> DoubleClicks;
+    std::unique_ptr<XEmbedIconMouse> XEmbedMouse;
     TPopupMenu* PopupMenu = nullptr;
     bool Hide = false;
     TTrayIconMessage RestoreOn = imNone;
@@ -119,23 +156,26 @@ struct TTrayIcon::Impl {
 };
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<Impl>()) {
-    const auto React = [this](TTrayIconMessage Message) {
+    // A menu attached to the icon is the tray host's to show, except on the XEmbed tray,
+    // where Qt would show it on the press: the release shows it here.
+    const auto React = [this](TTrayIconMessage Message, bool MenuShownByTray) {
         if (Message == imNone) {
             return;
         }
         if (Message == FImpl->RestoreOn) {
             Guarded([this] { Restore(); });
         }
-        if (Message == FImpl->PopupMenuOn && !FImpl->MenuAttached()) {
+        if (Message == FImpl->PopupMenuOn && !MenuShownByTray) {
             Guarded([this] { ShowMenu(); });
         }
     };
     QObject::connect(&FImpl->Icon, &QSystemTrayIcon::activated,
                      [this, React](QSystemTrayIcon::ActivationReason Reason) {
-                         React(FImpl->Clicks.Message(Reason));
+                         React(FImpl->Clicks.Message(Reason), FImpl->MenuAttached());
                      });
-    FImpl->DoubleClicks = std::make_unique<TrayDoubleClicks>(
-        FImpl->Icon, [this, React] { React(FImpl->Clicks.Message(QSystemTrayIcon::DoubleClick)); });
+    FImpl->XEmbedMouse = std::make_unique<XEmbedIconMouse>(
+        FImpl->Icon, [this, React] { React(imRightClickUp, false); },
+        [this, React] { React(FImpl->Clicks.Message(QSystemTrayIcon::DoubleClick), false); });
     // A tray host that goes away takes the icon with it: the hidden program comes back as a
     // double-click would bring it, instead of running on with no way to reach it.
     FImpl->TrayWatch.setInterval(TrayWatchMilliseconds);

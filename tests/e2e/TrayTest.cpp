@@ -84,6 +84,21 @@ TEST_F(TrayTest, ADoubleClickOfAnyButtonRestoresASingleMiddleOrLeftClickDoesNot)
     }
 }
 
+TEST_F(TrayTest, TheMenuOpensWhenTheRightButtonIsReleasedNotWhenItIsPressed) {
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    const std::optional<WindowId> Icon = Program->WaitForTrayIcon();
+    ASSERT_TRUE(Icon);
+    const std::set<WindowId> Before = X11::MappedWindows(Program->Pid());
+    const auto MenuOpen = [&] { return X11::MappedWindows(Program->Pid()) != Before; };
+    X11::PressButton(*Icon, 11, 13, 3);
+    // Long enough for a menu that opens on the press to be up.
+    EXPECT_FALSE(WaitUntil(MenuOpen, 2s)) << "the press opened the menu";
+    X11::ReleaseButton(3);
+    EXPECT_TRUE(WaitUntil(MenuOpen)) << "the release opened no menu";
+    X11::Keys({"Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return !MenuOpen(); }));
+}
+
 TEST_F(TrayTest, ATrayThatGoesAwayBringsTheHiddenWindowBackAndTheIconReturnsWithIt) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
     ASSERT_TRUE(Program->WaitForTrayIcon());

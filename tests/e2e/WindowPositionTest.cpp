@@ -96,6 +96,40 @@ TEST_F(WindowPositionTest, AnUnusableCoordinateStaysWhereTheWindowSystemPlacesTh
         << "frame top " << X11::FrameRect(Program->MainWindow()).Top << ", placed " << Placed.Top;
 }
 
+// A trip through the tray brings the window back exactly where it was, wherever the window
+// manager has put it, and what is stored at the end is where it is.
+TEST_F(WindowPositionTest, ATripThroughTheTrayKeepsWhereTheWindowManagerPutTheWindow) {
+    // Nothing usable stored: the window manager places the window.
+    std::filesystem::create_directories(SettingsFile().parent_path());
+    std::ofstream(SettingsFile()) << "[General]\nLeft=abc\nTop=abc\n";
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(DismissMessageBox(*Program));
+    ASSERT_TRUE(Program->WaitForMainWindow());
+    ASSERT_TRUE(Program->WaitForTrayIcon());
+    const WindowId Window = Program->MainWindow();
+    const auto TripThroughTheTray = [&] {
+        Program->Click(Places::Minimise);
+        ASSERT_TRUE(WaitUntil([&] { return !X11::IsViewable(Window); }));
+        ASSERT_TRUE(Program->DoubleClickTrayIcon());
+        ASSERT_TRUE(WaitUntil([&] { return X11::IsViewable(Window); }));
+    };
+    const ScreenRect Placed = X11::FrameRect(Window);
+    ASSERT_NO_FATAL_FAILURE(TripThroughTheTray());
+    EXPECT_TRUE(FrameAt(Window, Placed.Left, Placed.Top))
+        << "placed at " << Placed.Left << "," << Placed.Top << ", back at "
+        << X11::FrameRect(Window).Left << "," << X11::FrameRect(Window).Top;
+
+    X11::MoveFrame(Window, 153, 107);
+    ASSERT_TRUE(FrameAt(Window, 153, 107));
+    ASSERT_NO_FATAL_FAILURE(TripThroughTheTray());
+    EXPECT_TRUE(FrameAt(Window, 153, 107))
+        << "back at " << X11::FrameRect(Window).Left << "," << X11::FrameRect(Window).Top;
+    ASSERT_TRUE(Program->ChooseFromTrayMenu(TrayMenu::Quit));
+    ASSERT_EQ(Program->WaitForExit(), 0);
+    EXPECT_EQ(StoredValues(SettingsFile())["Left"], "153");
+    EXPECT_EQ(StoredValues(SettingsFile())["Top"], "107");
+}
+
 class EndingSignalTest : public TesvarTest, public testing::WithParamInterface<int> {};
 
 TEST_P(EndingSignalTest, EndsTheProgramAsQuitDoesAndKeepsThePosition) {

@@ -113,6 +113,15 @@ void DoubleClick(WindowId Window, int X, int Y, int Button) {
                 std::to_string(Button)});
 }
 
+void PressButton(WindowId Window, int X, int Y, int Button) {
+    RunChecked({"xdotool", "mousemove", "--window", Id(Window), std::to_string(X),
+                std::to_string(Y), "mousedown", std::to_string(Button)});
+}
+
+void ReleaseButton(int Button) {
+    RunChecked({"xdotool", "mouseup", std::to_string(Button)});
+}
+
 void Type(const std::string& Text) {
     RunChecked({"xdotool", "type", "--delay", "30", Text});
 }

@@ -46,6 +46,9 @@ bool Activate(WindowId Window);
 // Mouse actions at a point relative to the window's client area.
 void Click(WindowId Window, int X, int Y, int Button = 1);
 void DoubleClick(WindowId Window, int X, int Y, int Button = 1);
+// A button held down over a point of a window, and let go again.
+void PressButton(WindowId Window, int X, int Y, int Button);
+void ReleaseButton(int Button);
 
 // Types ASCII text on the keyboard (a Latin layout is active).
 void Type(const std::string& Text);
