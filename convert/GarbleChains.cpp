@@ -105,6 +105,15 @@ bool UndoWrongDecoding(WrongDecoding decoding, std::string_view text, std::strin
     return original != text;
 }
 
+bool UndoChain(const GarbleChain& chain, std::string_view text, std::string& original) {
+    if (!chain.twice) {
+        return UndoWrongDecoding(chain.first, text, original);
+    }
+    std::string between;
+    return UndoWrongDecoding(chain.second, text, between) &&
+           UndoWrongDecoding(chain.first, between, original);
+}
+
 std::string DescribeChain(const GarbleChain& chain) {
     const auto describe = [](WrongDecoding decoding) {
         return std::string(CharsetName(decoding.encoded)) + " \u2192 read as " +

@@ -32,6 +32,9 @@ std::span<const GarbleChain> GarbleChains();
 // from it (a character `readAs` lacks, bytes that are not `encoded`) or it changes nothing.
 bool UndoWrongDecoding(WrongDecoding decoding, std::string_view text, std::string& original);
 
+// Undoes a whole chain, the last wrong decoding first; false as UndoWrongDecoding.
+bool UndoChain(const GarbleChain& chain, std::string_view text, std::string& original);
+
 // "utf-8 → read as cp1251", and for two: "..., then utf-8 → read as cp1252".
 std::string DescribeChain(const GarbleChain& chain);
 

@@ -59,14 +59,88 @@ bool LostLetters(std::string_view word) {
     return false;
 }
 
+// Whether a line's words show `chain`: enough gain beyond its prior, one word much likelier, and
+// most of the words it could have made likelier.
+bool Shows(const GarbleChain& chain, std::int64_t gain, std::uint32_t strongest,
+           std::uint32_t undone, std::uint32_t improved) {
+    return gain >= LineGain + ChainPrior(chain) && strongest >= StrongWordGain &&
+           3 * improved >= 2 * undone;
+}
+
+template <typename EachWord> void ForEachWord(std::string_view line, EachWord each) {
+    for (std::size_t at = 0; at < line.size();) {
+        if (IsBlank(line[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < line.size() && !IsBlank(line[end])) {
+            ++end;
+        }
+        each(at, line.substr(at, end - at));
+        at = end;
+    }
+}
+
 } // namespace
 
-const Repairer::Verdict& Repairer::Judge(std::string_view word) {
-    if (const auto found = verdicts_.find(std::string(word)); found != verdicts_.end()) {
-        return found->second;
+bool Repairer::RepairLineLikeTheLast(std::string_view line, std::string& result) {
+    const GarbleChain& chain = GarbleChains()[*lastChain_];
+    std::int64_t gain = 0;
+    std::uint32_t strongest = 0, undone = 0, improved = 0;
+    struct Replacement {
+        std::size_t at;
+        std::size_t length;
+        std::string text;
+        bool lost;
+    };
+    std::vector<Replacement> replacements;
+    std::string original;
+    ForEachWord(line, [&](std::size_t at, std::string_view word) {
+        if (IsAscii(word)) {
+            return;
+        }
+        const bool lost = LostLetters(word);
+        if (!UndoChain(chain, word, original)) {
+            replacements.push_back({at, word.size(), {}, lost});
+            return;
+        }
+        const std::int64_t before = LetterCost(word), after = LetterCost(original);
+        if (!lost) {
+            undone += 1;
+            improved += after < before;
+            gain += before - after;
+            strongest = std::max(
+                strongest, static_cast<std::uint32_t>(std::max<std::int64_t>(before - after, 0)));
+        }
+        const bool repair = after <= before + Tolerance;
+        replacements.push_back(
+            {at, word.size(), repair ? original : std::string(), lost && !repair});
+    });
+    if (!Shows(chain, gain, strongest, undone, improved)) {
+        return false;
     }
-    if (verdicts_.size() >= RememberedWords) {
-        verdicts_.clear();
+    notes_.push_back({Note::Kind::Chain, line_, DescribeChain(chain)});
+    std::size_t copied = 0;
+    for (const Replacement& replacement : replacements) {
+        if (replacement.lost) {
+            notes_.push_back({Note::Kind::Lost, line_,
+                              std::string(line.substr(replacement.at, replacement.length))});
+        }
+        if (replacement.text.empty()) {
+            continue;
+        }
+        result.append(line.substr(copied, replacement.at - copied));
+        result += replacement.text;
+        copied = replacement.at + replacement.length;
+    }
+    result.append(line.substr(copied));
+    return true;
+}
+
+const Repairer::Verdict& Repairer::Judge(std::string_view word) {
+    if (const auto found = verdicts_.find(word); found != verdicts_.end()) {
+        return found->second;
     }
     Verdict verdict{LetterCost(word), {}, {}};
     const std::span<const GarbleChain> chains = GarbleChains();
@@ -75,7 +149,7 @@ const Repairer::Verdict& Repairer::Judge(std::string_view word) {
     std::vector<bool> undid(chains.size(), false);
     std::string original;
     const auto consider = [&](std::size_t chain, std::string text) {
-        verdict.undone.set(chain);
+        verdict.undone.push_back(static_cast<std::uint16_t>(chain));
         const std::uint32_t cost = LetterCost(text);
         if (cost <= verdict.cost + Tolerance) {
             verdict.better.push_back({static_cast<std::uint16_t>(chain), cost, std::move(text)});
@@ -109,18 +183,32 @@ const Repairer::Verdict& Repairer::Judge(std::string_view word) {
 
 void Repairer::RepairLine(std::string_view line, std::string& result) {
     ++line_;
+    // A paragraph ends the run of lines garbled alike.
+    if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        lastChain_.reset();
+    }
+    if (lastChain_ && RepairLineLikeTheLast(line, result)) {
+        return;
+    }
     struct Word {
         std::size_t at;
         std::size_t length;
         const Verdict* verdict;
     };
+    // Forgotten between lines only: the line's words point into the remembered verdicts.
+    if (verdicts_.size() >= RememberedWords) {
+        verdicts_.clear();
+    }
     std::vector<Word> words;
     const std::span<const GarbleChain> chains = GarbleChains();
-    std::vector<std::int64_t> gains(chains.size(), 0);
-    std::vector<std::uint32_t> strongest(chains.size(), 0);
-    // Garbling spares no word: most words a chain could have made, it must make likelier.
-    std::vector<std::uint32_t> undone(chains.size(), 0);
-    std::vector<std::uint32_t> improved(chains.size(), 0);
+    tallies_.resize(chains.size());
+    const auto touch = [&](std::uint16_t chain) -> Tally& {
+        Tally& tally = tallies_[chain];
+        if (tally.undone == 0 && tally.gain == 0 && tally.improved == 0) {
+            touched_.push_back(chain);
+        }
+        return tally;
+    };
     for (std::size_t at = 0; at < line.size();) {
         if (IsBlank(line[at])) {
             ++at;
@@ -131,37 +219,50 @@ void Repairer::RepairLine(std::string_view line, std::string& result) {
             ++end;
         }
         const std::string_view word = line.substr(at, end - at);
-        if (LostLetters(word)) {
-            notes_.push_back({Note::Kind::Lost, line_, std::string(word)});
-        } else if (!IsAscii(word)) {
+        if (!IsAscii(word)) {
             const Verdict& verdict = Judge(word);
-            for (std::size_t k = 0; k < chains.size(); ++k) {
-                undone[k] += verdict.undone[k];
+            words.push_back({at, end - at, &verdict});
+            // A word with lost letters does not choose the chain: any chain makes it likelier
+            // than its garble, but it is repaired only by the one its line shows.
+            if (LostLetters(word)) {
+                at = end;
+                continue;
+            }
+            // Garbling spares no word: most words a chain could have made, it must make likelier.
+            for (const std::uint16_t chain : verdict.undone) {
+                touch(chain).undone += 1;
             }
             for (const Candidate& candidate : verdict.better) {
                 const std::int64_t gain = std::int64_t{verdict.cost} - candidate.cost;
-                improved[candidate.chain] += gain > 0;
-                gains[candidate.chain] += gain;
-                strongest[candidate.chain] =
-                    std::max(strongest[candidate.chain],
-                             static_cast<std::uint32_t>(std::max<std::int64_t>(gain, 0)));
+                Tally& tally = touch(candidate.chain);
+                tally.improved += gain > 0;
+                tally.gain += gain;
+                tally.strongest = std::max(
+                    tally.strongest, static_cast<std::uint32_t>(std::max<std::int64_t>(gain, 0)));
             }
-            words.push_back({at, end - at, &verdict});
+        } else if (LostLetters(word)) {
+            notes_.push_back({Note::Kind::Lost, line_, std::string(word)});
         }
         at = end;
     }
     // The first chain of the greatest gain beyond its prior: the list puts the likelier first.
     std::size_t chain = 0;
     std::int64_t margin = -1;
-    for (std::size_t k = 0; k < chains.size(); ++k) {
-        const std::int64_t beyond = gains[k] - LineGain - ChainPrior(chains[k]);
-        if (beyond > margin && strongest[k] >= StrongWordGain && 3 * improved[k] >= 2 * undone[k]) {
+    std::sort(touched_.begin(), touched_.end());
+    for (const std::uint16_t k : touched_) {
+        const Tally& tally = tallies_[k];
+        const std::int64_t beyond = tally.gain - LineGain - ChainPrior(chains[k]);
+        if (beyond > margin &&
+            Shows(chains[k], tally.gain, tally.strongest, tally.undone, tally.improved)) {
             chain = k;
             margin = beyond;
         }
+        tallies_[k] = {};
     }
+    touched_.clear();
     const bool repair = margin >= 0;
     if (repair) {
+        lastChain_ = static_cast<std::uint16_t>(chain);
         notes_.push_back({Note::Kind::Chain, line_, DescribeChain(chains[chain])});
     }
     std::size_t copied = 0;
@@ -175,6 +276,10 @@ void Repairer::RepairLine(std::string_view line, std::string& result) {
             }
         }
         if (replacement == nullptr) {
+            if (LostLetters(line.substr(word.at, word.length))) {
+                notes_.push_back(
+                    {Note::Kind::Lost, line_, std::string(line.substr(word.at, word.length))});
+            }
             continue;
         }
         result.append(line.substr(copied, word.at - copied));

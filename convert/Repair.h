@@ -2,9 +2,9 @@
 
 #include "convert/GarbleChains.h"
 
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,15 +45,35 @@ class Repairer {
         std::string text;
     };
     struct Verdict {
-        std::uint32_t cost;            // as it is
-        std::vector<Candidate> better; // no more than Tolerance less likely
-        std::bitset<256> undone;       // the chains that could have made it
+        std::uint32_t cost;                // as it is
+        std::vector<Candidate> better;     // no more than Tolerance less likely
+        std::vector<std::uint16_t> undone; // the chains that could have made it
     };
 
     const Verdict& Judge(std::string_view word);
     void RepairLine(std::string_view line, std::string& result);
+    bool RepairLineLikeTheLast(std::string_view line, std::string& result);
 
-    std::unordered_map<std::string, Verdict> verdicts_;
+    // Looked up by the words of the text, without a copy.
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const {
+            return std::hash<std::string_view>{}(word);
+        }
+    };
+    std::unordered_map<std::string, Verdict, WordHash, std::equal_to<>> verdicts_;
+    // Per chain, over the words of a line; `touched` names the chains to clear after it.
+    struct Tally {
+        std::int64_t gain = 0;
+        std::uint32_t strongest = 0;
+        std::uint32_t undone = 0;
+        std::uint32_t improved = 0;
+    };
+    std::vector<Tally> tallies_;
+    std::vector<std::uint16_t> touched_;
+    // The chain the last repaired line of the paragraph showed: tried alone first on the next
+    // line, as garbled text comes in long runs garbled alike.
+    std::optional<std::uint16_t> lastChain_;
     std::vector<Note> notes_;
     std::size_t line_ = 0;
 };

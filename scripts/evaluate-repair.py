@@ -47,10 +47,11 @@ def encodable(sentence, steps):
         return False
 
 
+# Each sentence a paragraph of its own, so that none is repaired like the one before it.
 def repair(program, lines):
-    out = subprocess.run([program, "repair"], input="\n".join(lines).encode() + b"\n",
+    out = subprocess.run([program, "repair"], input="\n\n".join(lines).encode() + b"\n",
                          capture_output=True, check=True).stdout.decode()
-    return out.split("\n")[:-1]
+    return out.split("\n")[:-1][0::2]
 
 
 def detect(command, data):
@@ -89,6 +90,34 @@ def main():
         print(line, flush=True)
     clean = [s for s, _ in pool]
     print("clean sentences changed:", sum(1 for s, r in zip(clean, repair(program, clean)) if s != r))
+    clean_lines(program)
+
+
+# 10,000 clean lines as whole files: Russian (the fortunes), English (the licence texts), mixed
+# (the filter's Russian catalogue and the README) and source code (this repository's).
+def clean_lines(program):
+    here = __file__.rsplit("/", 2)[0] or "."
+    kinds = {
+        "Russian": (glob.glob("/usr/share/games/fortunes/ru/2*")[:40], 4000),
+        "English": (glob.glob("/usr/share/common-licenses/*"), 2000),
+        "mixed": ([f"{here}/cli/po/ru.po", f"{here}/README.md", f"{here}/resources/help.htm"], 1000),
+        "source code": (sorted(glob.glob(f"{here}/*/*.cpp") + glob.glob(f"{here}/*/*.h")), 3000),
+    }
+    for kind, (files, wanted) in kinds.items():
+        lines = []
+        for name in files:
+            if name.endswith(".dat"):
+                continue
+            for line in open(name, encoding="utf-8", errors="replace").read().split("\n"):
+                if line.strip() and "\ufffd" not in line:
+                    lines.append(line)
+        lines = lines[:wanted]
+        out = subprocess.run([program, "repair"], input="\n".join(lines).encode() + b"\n",
+                             capture_output=True, check=True).stdout.decode().split("\n")[:-1]
+        changed = [(a, b) for a, b in zip(lines, out) if a != b]
+        print(f"clean {kind}: {len(changed)} of {len(lines)} lines changed")
+        for a, b in changed[:3]:
+            print("   ", a[:80], "=>", b[:80])
 
 
 main()

@@ -96,6 +96,13 @@ TEST(Repair, LostLettersAreLeftAndReported) {
     EXPECT_EQ(notes[2].text, "???");
 }
 
+// Lines garbled alike are repaired alike, and a clean line between them stays clean.
+TEST(Repair, LinesOfAParagraphAreRepairedAlike) {
+    const std::string garbled = Utf8(u8"Ñúåøü æå åù¸ ýòèõ ìÿãêèõ ôðàíöóçñêèõ áóëîê.\n");
+    EXPECT_EQ(convert::Repaired(garbled + Utf8(u8"Привет!\nÄà.\n\nÃäå?\n")),
+              Sentence.substr(0, Sentence.find(',')) + Utf8(u8".\nПривет!\nДа.\n\nГде?\n"));
+}
+
 TEST(Repair, APieceKeepsBackItsUnfinishedLine) {
     EXPECT_EQ(Repairer::KeptBack("one\ntwo"), 3u);
     EXPECT_EQ(Repairer::KeptBack("one\n"), 0u);
