@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+class TGlobalShortcuts;
+
 class TFMain : public TForm {
   public:
     explicit TFMain(TComponent* AOwner);
@@ -121,6 +123,8 @@ class TFMain : public TForm {
 
     // A global shortcut: a command on the text selected in any application.
     void GlobalShortcutPress(int Command);
+    // A command handed over from outside for the clipboard.
+    void ClipboardCommand(int Command);
 
     // The button of a command in the column, by its number.
     TSpeedButton* ButtonOf(int Command) const { return CommandButtons.at(Command - 1); }
@@ -128,6 +132,7 @@ class TFMain : public TForm {
   private:
     // In the order of the commands: their handlers, as the Ctrl+digit keys call them.
     std::vector<TSpeedButton*> CommandButtons;
+    TGlobalShortcuts* GlobalShortcuts = nullptr;
 
     void BuildTopPanel();
     void BuildCommandColumn();
@@ -135,6 +140,7 @@ class TFMain : public TForm {
     void BuildTrayMenu();
     void BuildTrayIcon();
     void BuildGlobalShortcuts();
+    void GrabGlobalShortcuts();
     using Recoder = void (*)(const char* Source, char* Destination);
     void Recode(TSpeedButton* SourceState, TSpeedButton* ResultState, Recoder Recoding,
                 std::uint8_t ResultCharset);

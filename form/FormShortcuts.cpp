@@ -1,17 +1,28 @@
-// The commands on the text selected in any application, through global shortcuts read from the
-// user's own settings file.
+// The commands from outside the window: on the text selected in any application, through global
+// shortcuts read from the user's own settings file, and on the clipboard when another start of
+// the program asks for it.
 #include "convert/Commands.h"
 #include "convert/UnicodeText.h"
 #include "form/Form.h"
 #include "platform/desktop/GlobalShortcuts.h"
 #include "platform/desktop/SelectionCommand.h"
 #include "platform/desktop/UserSettings.h"
+#include "platform/desktop/UserSettingsWatch.h"
 
 #include <string>
 
 void TFMain::BuildGlobalShortcuts() {
-    auto* Shortcuts = new TGlobalShortcuts(this);
-    Shortcuts->OnPress = Bind(this, &TFMain::GlobalShortcutPress);
+    GrabGlobalShortcuts();
+    // The user's keys take effect as soon as the file is saved, without a restart.
+    auto* Watch = new TUserSettingsWatch(this, "Morvelt", "Tesvar-shortcuts");
+    Watch->OnChange = [this] { GrabGlobalShortcuts(); };
+}
+
+// The keys grabbed before are let go first: a key moved to another command is free for it.
+void TFMain::GrabGlobalShortcuts() {
+    delete GlobalShortcuts;
+    GlobalShortcuts = new TGlobalShortcuts(this);
+    GlobalShortcuts->OnPress = Bind(this, &TFMain::GlobalShortcutPress);
     AnsiString Taken;
     int TakenCount = 0;
     // Command N is the window's Ctrl+N.
@@ -19,7 +30,7 @@ void TFMain::BuildGlobalShortcuts() {
         const AnsiString Key = ReadUserSetting("Morvelt", "Tesvar-shortcuts",
                                                "Command" + std::to_string(Command.number),
                                                AnsiString(Command.globalKey));
-        if (Shortcuts->Grab(Command.number, Key, AnsiString(Command.caption)) == grTaken) {
+        if (GlobalShortcuts->Grab(Command.number, Key, AnsiString(Command.caption)) == grTaken) {
             Taken += (Taken.empty() ? "" : ", ") + Key + " (" + AnsiString(Command.caption) + ")";
             ++TakenCount;
         }
@@ -35,4 +46,31 @@ void TFMain::GlobalShortcutPress(int Command) {
     ConvertSelection(Command, [Command](const std::u16string& Text) {
         return convert::ConvertUtf16(Text, convert::Commands()[Command - 1].conversion);
     });
+}
+
+namespace {
+
+// The target the user chose, put back when a command ends, also with an error.
+class TargetKept {
+  public:
+    TargetKept(TRadioButton* WindowTarget)
+        : WindowTarget(WindowTarget), WasChecked(WindowTarget->Checked()) {}
+    ~TargetKept() {
+        if (WasChecked)
+            WindowTarget->SetChecked(true);
+    }
+
+  private:
+    TRadioButton* WindowTarget;
+    bool WasChecked;
+};
+
+} // namespace
+
+// As the tray menu runs a command while the window is in the tray: the command's own handler on
+// the clipboard target, the DOS/WIN indicator included.
+void TFMain::ClipboardCommand(int Command) {
+    const TargetKept Kept(RadioButton1);
+    RadioButton2->SetChecked(true);
+    ButtonOf(Command)->OnClick(this);
 }

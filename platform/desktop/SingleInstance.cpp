@@ -1,5 +1,6 @@
 // The running program listens on a local socket in the user's runtime folder, named after the
-// display; a later start connects, asks for the restore and waits until it is answered.
+// display; a later start connects, writes its request as one line and waits until it is
+// answered.
 #include "platform/desktop/SingleInstance.h"
 
 #include "platform/vcl/Application.h"
@@ -13,8 +14,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-const QByteArray RestoreRequest = "restore\n";
 
 // Generous for a busy machine; a running program that does not answer in time still
 // counts as running.
@@ -33,29 +32,33 @@ QString ServerPath() {
     return Folder + QStringLiteral("/tesvar-") + Display;
 }
 
-bool AskRunningProgram(const QString& Path) {
+bool AskRunningProgram(const QString& Path, const std::string& Request) {
     QLocalSocket Running;
     Running.connectToServer(Path);
     if (!Running.waitForConnected(ConnectMs))
         return false;
-    Running.write(RestoreRequest);
+    Running.write(QByteArray::fromStdString(Request) + '\n');
     Running.waitForBytesWritten(AnswerMs);
-    // The running program closes the connection once its window is back.
+    // The running program closes the connection once it has done what was asked.
     Running.waitForDisconnected(AnswerMs);
     return true;
 }
 
 // The restore goes the way of the window system's restore command, which the tray icon turns
 // into the same restore as a double-click on it.
-void AnswerLaterStarts(QLocalServer* Server) {
-    QObject::connect(Server, &QLocalServer::newConnection, Server, [Server] {
+void AnswerLaterStarts(QLocalServer* Server,
+                       const std::function<void(const std::string&)>& OnRequest) {
+    QObject::connect(Server, &QLocalServer::newConnection, Server, [Server, OnRequest] {
         while (QLocalSocket* Client = Server->nextPendingConnection()) {
             QObject::connect(Client, &QLocalSocket::disconnected, Client, &QObject::deleteLater);
-            QObject::connect(Client, &QLocalSocket::readyRead, Client, [Client] {
+            QObject::connect(Client, &QLocalSocket::readyRead, Client, [Client, OnRequest] {
                 if (!Client->canReadLine())
                     return;
-                if (Client->readLine() == RestoreRequest && Application != nullptr)
+                const std::string Request = Client->readLine().chopped(1).toStdString();
+                if (Request == RestoreRequest && Application != nullptr)
                     Guarded([] { Application->SystemCommand(SC_RESTORE); });
+                else if (Request != RestoreRequest && OnRequest)
+                    Guarded([&] { OnRequest(Request); });
                 Client->disconnectFromServer();
             });
         }
@@ -64,7 +67,8 @@ void AnswerLaterStarts(QLocalServer* Server) {
 
 } // namespace
 
-bool RestoreRunningProgram() {
+bool HandToRunningProgram(const std::string& Request,
+                          std::function<void(const std::string& Request)> OnRequest) {
     const QString Path = ServerPath();
     if (Path.isEmpty())
         return false;
@@ -72,13 +76,13 @@ bool RestoreRunningProgram() {
     // A lock left by a program that crashed is taken over.
     QLockFile Lock(Path + QStringLiteral(".lock"));
     Lock.tryLock(LockMs);
-    if (AskRunningProgram(Path))
+    if (AskRunningProgram(Path, Request))
         return true;
     // Nobody answers there: what is left is the socket of a program that crashed.
     QLocalServer::removeServer(Path);
     auto* Server = new QLocalServer(QCoreApplication::instance());
     Server->setSocketOptions(QLocalServer::UserAccessOption);
     if (Server->listen(Path))
-        AnswerLaterStarts(Server);
+        AnswerLaterStarts(Server, OnRequest);
     return false;
 }

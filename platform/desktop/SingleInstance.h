@@ -1,8 +1,16 @@
 #pragma once
 // One running program per user and display.
 
-// True when this user's program already runs on this display: it has been asked to bring its
-// main window back as a double-click on its tray icon does, and this start has nothing more
-// to do. Otherwise this program answers later starts in the same way while the application
-// object lives. Needs the application object.
-bool RestoreRunningProgram();
+#include <functional>
+#include <string>
+
+// The request of a start that asks for nothing more.
+inline const std::string RestoreRequest = "restore";
+
+// True when this user's program already runs on this display: Request, one short line, has been
+// handed to it, and this start has nothing more to do. "restore" asks it to bring its main window
+// back as a double-click on its tray icon does. Otherwise this program answers later starts
+// while the application object lives: "restore" as said, any other request with OnRequest.
+// Needs the application object.
+bool HandToRunningProgram(const std::string& Request,
+                          std::function<void(const std::string& Request)> OnRequest);

@@ -2,7 +2,8 @@
 // terminal (xterm) on the virtual desktop, the clipboard given back, a key held by another
 // program, the word before the caret when nothing is selected, a second press that puts the
 // original back, and in a Wayland session the keys bound through the tests' own desktop portal
-// on a private session bus.
+// on a private session bus. The same commands from a key bound in the desktop's own settings: a
+// start with --selection or --clipboard. The user's keys read again when their file changes.
 #include "tests/e2e/PrivateSessionBus.h"
 #include "tests/e2e/TesvarTest.h"
 
@@ -118,6 +119,27 @@ class SelectionShortcutsTest : public TesvarTest {
         Command.insert(Command.end(), Args.begin(), Args.end());
         Holder = std::make_unique<ChildProcess>(Command, Options);
         ASSERT_TRUE(Printed(Options.OutputFile, "ready")) << FileText(Options.OutputFile);
+    }
+
+    // A start of the program with these arguments, as a key bound in the desktop runs it.
+    std::unique_ptr<TesvarProcess> Start(const std::vector<std::string>& Arguments) {
+        TesvarProcess::Options Options = ProgramOptions();
+        Options.Arguments = Arguments;
+        return std::make_unique<TesvarProcess>(Options);
+    }
+
+    // Whether another program can grab the key now; it keeps the grab when it could.
+    bool KeyIsFree(const std::string& KeySym) {
+        const fs::path Output = Scratch() / "holder.out";
+        fs::remove(Output);
+        ChildProcess::Options Options;
+        Options.OutputFile = Output;
+        Holder = std::make_unique<ChildProcess>(
+            std::vector<std::string>{X11_HOLDER, "grab", KeySym}, Options);
+        WaitUntil([&] {
+            return !Holder->Running() || FileText(Output).find("ready") != std::string::npos;
+        });
+        return Holder->Running();
     }
 
     std::unique_ptr<ChildProcess> Zenity;
@@ -365,4 +387,77 @@ TEST_F(PortalShortcutsTest, KeysAreBoundThroughThePortalAndItsPressesConvertTheS
     RunChecked({TESVAR_TEST_PORTAL, "activate", "command1"});
     EXPECT_TRUE(PrimaryHolds("привет"));
     EXPECT_EQ(EntryText(), "привет\n");
+}
+
+TEST_F(SelectionShortcutsTest, SelectionCommandOfAnotherStartActsAsTheKey) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_NO_FATAL_FAILURE(StartEntryWithSelected("ghbdtn"));
+
+    const std::unique_ptr<TesvarProcess> Second = Start({"--selection", "1"});
+    EXPECT_EQ(Second->WaitForExit(), 0);
+    EXPECT_TRUE(PrimaryHolds("привет"));
+    EXPECT_EQ(EntryText(), "привет\n");
+    EXPECT_TRUE(Program->Running());
+}
+
+// In a terminal, by the filter's name for the command.
+TEST_F(SelectionShortcutsTest, SelectionCommandByNameStartsTheProgramWhenNoneRuns) {
+    const fs::path Pasted = Scratch() / "pasted";
+    std::unique_ptr<ChildProcess> Terminal;
+    ASSERT_NO_FATAL_FAILURE(
+        StartFocused(Terminal,
+                     {"xterm", "-geometry", "40x4+0+0", "-e", "sh", "-c",
+                      "read -r typed; stty -icanon; head -c 12 > '" + Pasted.string() + "'"},
+                     "xterm"));
+    X11::Type("Ghbdtn");
+    X11::Keys({"Return"});
+    ASSERT_TRUE(WaitUntil([&] {
+        X11::DoubleClick(Focused, 12, 8);
+        return SelectionContent("primary") == "Ghbdtn";
+    })) << "the word is not selected";
+
+    Program = Start({"--selection", "eng-to-rus"});
+    EXPECT_TRUE(WaitUntil([&] { return FileText(Pasted) == "Привет"; }))
+        << "pasted: " << FileText(Pasted);
+    EXPECT_TRUE(Program->Running());
+    // And it answers the next command as the running program.
+    ASSERT_TRUE(X11::SetClipboardText("ghbdtn"));
+    EXPECT_EQ(Start({"--clipboard", "1"})->WaitForExit(), 0);
+    EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "привет"; }));
+}
+
+// As the tray menu runs it on the clipboard target, whichever target the window shows.
+TEST_F(SelectionShortcutsTest, ClipboardCommandOfAnotherStartConvertsTheClipboard) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_TRUE(X11::SetClipboardText("Руддщб цщкдв!"));
+    EXPECT_EQ(Start({"--clipboard", "rus-to-eng"})->WaitForExit(), 0);
+    EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "Hello, world!"; }))
+        << "clipboard: " << SelectionContent("clipboard").value_or("(no text)");
+}
+
+TEST_F(SelectionShortcutsTest, CommandThatDoesNotExistIsRefused) {
+    const std::vector<std::string> Wrong[] = {
+        {"--selection"}, {"--selection", "0"}, {"--clipboard", "swap"}, {"--clipboard", "--tray"}};
+    for (const std::vector<std::string>& Arguments : Wrong) {
+        const std::unique_ptr<TesvarProcess> Refused = Start(Arguments);
+        EXPECT_EQ(Refused->WaitForExit(), 2) << Arguments.back();
+        EXPECT_NE(FileText(Refused->LogFile()).find("needs a command"), std::string::npos)
+            << FileText(Refused->LogFile());
+    }
+}
+
+// Pause moves off command 1 and F9 onto command 7 while the program runs.
+TEST_F(SelectionShortcutsTest, KeysFileIsReadAgainWhenItChanges) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_FALSE(KeyIsFree("ff13")) << "Pause is not ours at start";
+
+    WriteShortcuts("Command1=\nCommand7=F9\n");
+    EXPECT_TRUE(WaitUntil([&] { return KeyIsFree("ff13"); })) << "Pause was not let go";
+    ASSERT_NO_FATAL_FAILURE(
+        StartFocused(Zenity, {"zenity", "--entry", "--entry-text=привет"}, "zenity"));
+    X11::Keys({"ctrl+a"});
+    ASSERT_TRUE(PrimaryHolds("привет"));
+    X11::Keys({"F9"});
+    EXPECT_TRUE(PrimaryHolds("privet"));
+    EXPECT_EQ(EntryText(), "privet\n");
 }

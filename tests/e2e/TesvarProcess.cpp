@@ -26,7 +26,9 @@ TesvarProcess::TesvarProcess(const Options& Opts) : FLog(Opts.Scratch / "tesvar.
         Child.Environment["QT_QPA_PLATFORM"] = Opts.QtPlatform;
     for (const auto& [Name, Value] : Opts.Environment)
         Child.Environment[Name] = Value;
-    FChild = std::make_unique<ChildProcess>(std::vector<std::string>{Opts.Program}, Child);
+    std::vector<std::string> Command = {Opts.Program};
+    Command.insert(Command.end(), Opts.Arguments.begin(), Opts.Arguments.end());
+    FChild = std::make_unique<ChildProcess>(Command, Child);
 }
 
 std::optional<WindowId>

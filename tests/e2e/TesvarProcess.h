@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TesvarProcess {
   public:
@@ -31,6 +32,8 @@ class TesvarProcess {
         // Another copy of the program (an installed or unpacked one), and more environment.
         std::filesystem::path Program = TESVAR_PROGRAM;
         std::map<std::string, std::string> Environment = {};
+        // Command-line arguments of the program.
+        std::vector<std::string> Arguments = {};
     };
     explicit TesvarProcess(const Options& Opts);
 

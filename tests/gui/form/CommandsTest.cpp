@@ -1,5 +1,6 @@
 // The conversion commands on both targets, by button, tray menu item and shortcut.
 #include "MainWindowFixture.h"
+#include "platform/core/Exceptions.h"
 
 #include <QImage>
 
@@ -190,6 +191,31 @@ TEST_F(CommandTest, RefusedResultIsReportedAndLosesNothing) {
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(ClipboardBytes(), Cp1251(u"да нет"));
     EXPECT_EQ(Form->Memo2->Text(), "");
+}
+
+// Another start of the program hands a command over for the clipboard: it runs there as from the
+// tray menu, whichever target the window shows, and the user's choice stays.
+TEST_F(CommandTest, ClipboardCommandFromOutsideKeepsTheEditorAndTheTarget) {
+    SetEditorText(u"ghbdtn");
+    SetClipboardBytes("ghbdtn");
+    Form->ClipboardCommand(1);
+    EXPECT_EQ(ClipboardBytes(), Cp1251(u"привет"));
+    EXPECT_EQ(EditorText(), "ghbdtn");
+    EXPECT_TRUE(Form->RadioButton1->Checked());
+
+    // The recoding follows the DOS/WIN indicator, as from the tray menu: once, then nothing.
+    SetClipboardBytes(Cp1251(u"Мир"));
+    Form->ClipboardCommand(6);
+    Form->ClipboardCommand(6);
+    EXPECT_EQ(ClipboardBytes(), "\x8C\xA8\xE0");
+    EXPECT_TRUE(Form->CkDos->Down());
+
+    // A refused result is reported, and the target is the user's again.
+    Seams::SetMemoCapacity(3);
+    SetClipboardBytes("ghbdtn");
+    EXPECT_THROW(Form->ClipboardCommand(1), EInvalidOperation);
+    EXPECT_TRUE(Form->RadioButton1->Checked());
+    EXPECT_EQ(ClipboardBytes(), "ghbdtn");
 }
 
 TEST_F(CommandTest, ShortcutsRunWithShiftOrAltHeld) {
