@@ -131,7 +131,7 @@ namespace {
 // Repairs piece by piece, telling on standard error what it found: the chains with --explain,
 // the words whose letters were lost always.
 Filter RepairFilter(bool explain) {
-    const auto repairer = std::make_shared<convert::Repairer>();
+    const auto repairer = std::make_shared<convert::Repairer>(explain);
     return Filter(
         [repairer, explain](std::string_view text, std::string& result) {
             repairer->Repair(text, result);
@@ -149,6 +149,20 @@ Filter RepairFilter(bool explain) {
 }
 
 } // namespace
+
+std::string ExtraHelpText() {
+    return Tr(R"(More commands and options:
+  recode --from A --to B    recode between utf-8, cp1251, cp866, koi8-r, koi8-u,
+                            iso-8859-5, mac-cyrillic and cp1252 (bytes in and out);
+                            what B cannot hold becomes "?"
+  repair [--explain]        undo one or two wrong decodings of Cyrillic text
+                            (РџСЂРёРІРµС‚ -> Привет); --explain names them on standard
+                            error; words with lost letters ("?") are left and reported
+  translit --scheme S       a standard romanisation, UTF-8: icao, gost-a, gost-b, bgn,
+                            scientific or wikipedia; with gost-b, --reverse goes back
+  swap-layouts --layout L   the layout swap for ru (the default), ua or by
+)");
+}
 
 Filter MakeFilter(const Arguments& arguments) {
     const ExtraOptions& options = arguments.extras;

@@ -36,5 +36,8 @@ bool TakeExtraOption(const std::vector<std::string>& arguments, std::size_t& i,
 // What is wrong with the options for the command named, if anything.
 std::optional<std::string> ExtraOptionsError(std::string_view command, const Arguments& arguments);
 
+// The help's paragraph on these commands and options, translated.
+std::string ExtraHelpText();
+
 // The filter the arguments ask for.
 Filter MakeFilter(const Arguments& arguments);

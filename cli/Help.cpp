@@ -1,5 +1,6 @@
 #include "cli/Help.h"
 
+#include "cli/ExtraCommands.h"
 #include "cli/Messages.h"
 #include "convert/Commands.h"
 
@@ -44,7 +45,7 @@ Convert Cyrillic and Latin text: the files in turn, or standard input, to standa
   --encoding raw       bytes as they are: code page 1251 (866 for dos-to-win)
   -h, --help           show this help and exit
   --version            show the version and exit
-)") + '\n' +
+)") + '\n' + ExtraHelpText() + '\n' +
            Tr(R"(Line breaks and NUL bytes are kept as they are. In UTF-8, dos-to-win and win-to-dos
 read and write the 866 bytes as code page 1251 text, as the clipboard holds them.
 )") + '\n' +

@@ -61,8 +61,9 @@ std::span<const GarbleChain> GarbleChains() {
 
 bool UndoWrongDecoding(WrongDecoding decoding, std::string_view text, std::string& original) {
     const SingleByteCharset& readAs = SingleByte(decoding.readAs);
-    std::string bytes;
-    bytes.reserve(text.size());
+    // Kept between calls: the repair undoes decodings word by word.
+    thread_local std::string bytes;
+    bytes.clear();
     bool changes = false;
     for (std::size_t at = 0; at < text.size();) {
         const Utf8Step step = DecodeUtf8(text, at);
@@ -94,7 +95,7 @@ bool UndoWrongDecoding(WrongDecoding decoding, std::string_view text, std::strin
             }
             at += step.length;
         }
-        original = std::move(bytes);
+        original = bytes;
         return true;
     }
     const SingleByteCharset& encoded = SingleByte(decoding.encoded);
@@ -105,11 +106,11 @@ bool UndoWrongDecoding(WrongDecoding decoding, std::string_view text, std::strin
     return original != text;
 }
 
-bool UndoChain(const GarbleChain& chain, std::string_view text, std::string& original) {
+bool UndoChain(const GarbleChain& chain, std::string_view text, std::string& original,
+               std::string& between) {
     if (!chain.twice) {
         return UndoWrongDecoding(chain.first, text, original);
     }
-    std::string between;
     return UndoWrongDecoding(chain.second, text, between) &&
            UndoWrongDecoding(chain.first, between, original);
 }

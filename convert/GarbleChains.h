@@ -33,7 +33,9 @@ std::span<const GarbleChain> GarbleChains();
 bool UndoWrongDecoding(WrongDecoding decoding, std::string_view text, std::string& original);
 
 // Undoes a whole chain, the last wrong decoding first; false as UndoWrongDecoding.
-bool UndoChain(const GarbleChain& chain, std::string_view text, std::string& original);
+// `between` holds the text between two decodings.
+bool UndoChain(const GarbleChain& chain, std::string_view text, std::string& original,
+               std::string& between);
 
 // "utf-8 → read as cp1251", and for two: "..., then utf-8 → read as cp1252".
 std::string DescribeChain(const GarbleChain& chain);

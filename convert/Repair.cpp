@@ -88,24 +88,22 @@ bool Repairer::RepairLineLikeTheLast(std::string_view line, std::string& result)
     const GarbleChain& chain = GarbleChains()[*lastChain_];
     std::int64_t gain = 0;
     std::uint32_t strongest = 0, undone = 0, improved = 0;
-    struct Replacement {
-        std::size_t at;
-        std::size_t length;
-        std::string text;
-        bool lost;
-    };
-    std::vector<Replacement> replacements;
-    std::string original;
+    // The repaired line is written aside until the words show the chain.
+    repairedLine_.clear();
+    lostWords_.clear();
+    std::size_t copied = 0;
     ForEachWord(line, [&](std::size_t at, std::string_view word) {
         if (IsAscii(word)) {
             return;
         }
         const bool lost = LostLetters(word);
-        if (!UndoChain(chain, word, original)) {
-            replacements.push_back({at, word.size(), {}, lost});
+        if (!UndoChain(chain, word, original_, between_)) {
+            if (lost) {
+                lostWords_.push_back(word);
+            }
             return;
         }
-        const std::int64_t before = LetterCost(word), after = LetterCost(original);
+        const std::int64_t before = LetterCost(word), after = LetterCost(original_);
         if (!lost) {
             undone += 1;
             improved += after < before;
@@ -113,27 +111,26 @@ bool Repairer::RepairLineLikeTheLast(std::string_view line, std::string& result)
             strongest = std::max(
                 strongest, static_cast<std::uint32_t>(std::max<std::int64_t>(before - after, 0)));
         }
-        const bool repair = after <= before + Tolerance;
-        replacements.push_back(
-            {at, word.size(), repair ? original : std::string(), lost && !repair});
+        if (after > before + Tolerance) {
+            if (lost) {
+                lostWords_.push_back(word);
+            }
+            return;
+        }
+        repairedLine_.append(line.substr(copied, at - copied));
+        repairedLine_ += original_;
+        copied = at + word.size();
     });
     if (!Shows(chain, gain, strongest, undone, improved)) {
         return false;
     }
-    notes_.push_back({Note::Kind::Chain, line_, DescribeChain(chain)});
-    std::size_t copied = 0;
-    for (const Replacement& replacement : replacements) {
-        if (replacement.lost) {
-            notes_.push_back({Note::Kind::Lost, line_,
-                              std::string(line.substr(replacement.at, replacement.length))});
-        }
-        if (replacement.text.empty()) {
-            continue;
-        }
-        result.append(line.substr(copied, replacement.at - copied));
-        result += replacement.text;
-        copied = replacement.at + replacement.length;
+    if (noteChains_) {
+        notes_.push_back({Note::Kind::Chain, line_, DescribeChain(chain)});
     }
+    for (const std::string_view word : lostWords_) {
+        notes_.push_back({Note::Kind::Lost, line_, std::string(word)});
+    }
+    result += repairedLine_;
     result.append(line.substr(copied));
     return true;
 }
@@ -263,6 +260,8 @@ void Repairer::RepairLine(std::string_view line, std::string& result) {
     const bool repair = margin >= 0;
     if (repair) {
         lastChain_ = static_cast<std::uint16_t>(chain);
+    }
+    if (repair && noteChains_) {
         notes_.push_back({Note::Kind::Chain, line_, DescribeChain(chains[chain])});
     }
     std::size_t copied = 0;

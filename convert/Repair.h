@@ -27,6 +27,9 @@ class Repairer {
         std::string text; // the chain, or the word whose bytes are lost
     };
 
+    // Notes the chain of each repaired line only when asked to.
+    explicit Repairer(bool noteChains = true) : noteChains_(noteChains) {}
+
     // Appends the repair of `text` to `result`. A line cut by the end of `text` is taken as
     // ending there.
     void Repair(std::string_view text, std::string& result);
@@ -74,6 +77,12 @@ class Repairer {
     // The chain the last repaired line of the paragraph showed: tried alone first on the next
     // line, as garbled text comes in long runs garbled alike.
     std::optional<std::uint16_t> lastChain_;
+    bool noteChains_;
+    // Kept from line to line so that a line allocates nothing.
+    std::string repairedLine_;
+    std::string original_;
+    std::string between_;
+    std::vector<std::string_view> lostWords_;
     std::vector<Note> notes_;
     std::size_t line_ = 0;
 };
