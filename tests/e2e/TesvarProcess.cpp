@@ -26,7 +26,8 @@ TesvarProcess::TesvarProcess(const Options& Opts) : FLog(Opts.Scratch / "tesvar.
         Child.Environment["QT_QPA_PLATFORM"] = Opts.QtPlatform;
     for (const auto& [Name, Value] : Opts.Environment)
         Child.Environment[Name] = Value;
-    std::vector<std::string> Command = {Opts.Program};
+    std::vector<std::string> Command = Opts.Launcher;
+    Command.push_back(Opts.Program);
     Command.insert(Command.end(), Opts.Arguments.begin(), Opts.Arguments.end());
     FChild = std::make_unique<ChildProcess>(Command, Child);
 }

@@ -34,6 +34,9 @@ class TesvarProcess {
         std::map<std::string, std::string> Environment = {};
         // Command-line arguments of the program.
         std::vector<std::string> Arguments = {};
+        // A command that runs the program for us, in the same process (another system's root):
+        // the program's path comes after it.
+        std::vector<std::string> Launcher = {};
     };
     explicit TesvarProcess(const Options& Opts);
 
