@@ -130,6 +130,25 @@ constexpr std::array<char, 64> PairIndexes =
 // Positions of characters 2 and 3.
 constexpr __mmask64 SecondPair = 0xCCCCCCCCCCCCCCCCull;
 
+// The same for replacements of two characters at most, 32 source bytes over the 64 positions of
+// a register, two positions each: half h spreads source bytes 32 h … 32 h + 31.
+constexpr std::array<char, 64> SpreadTwo(unsigned half, int (*value)(int owner, int character)) {
+    std::array<char, 64> indexes{};
+    for (int j = 0; j < 64; ++j) {
+        indexes[j] = static_cast<char>(value(static_cast<int>(32 * half) + j / 2, j % 2));
+    }
+    return indexes;
+}
+constexpr std::array<std::array<char, 64>, 2> TwoOwners = {
+    SpreadTwo(0, [](int owner, int) { return owner; }),
+    SpreadTwo(1, [](int owner, int) { return owner; })};
+constexpr std::array<char, 64> TwoCharacterIndexes =
+    SpreadTwo(0, [](int, int character) { return character; });
+// Character 0 from the first register of a permute, character 1 from the second.
+constexpr std::array<std::array<char, 64>, 2> TwoPairIndexes = {
+    SpreadTwo(0, [](int owner, int character) { return owner + 64 * character; }),
+    SpreadTwo(1, [](int owner, int character) { return owner + 64 * character; })};
+
 } // namespace
 
 // Per 64 source bytes, each character position and the lengths are looked up at once; then per
@@ -145,14 +164,35 @@ TESVAR_TARGET_AVX512VBMI2 char* Avx512Vbmi2(const ReplacementMap& map, const cha
     const __m512i owners = _mm512_loadu_si512(Owners.data());
     const __m512i characterIndexes = _mm512_loadu_si512(CharacterIndexes.data());
     const __m512i pairIndexes = _mm512_loadu_si512(PairIndexes.data());
+    const __m512i twoOwners[2] = {_mm512_loadu_si512(TwoOwners[0].data()),
+                                  _mm512_loadu_si512(TwoOwners[1].data())};
+    const __m512i twoPairIndexes[2] = {_mm512_loadu_si512(TwoPairIndexes[0].data()),
+                                       _mm512_loadu_si512(TwoPairIndexes[1].data())};
+    const __m512i twoCharacterIndexes = _mm512_loadu_si512(TwoCharacterIndexes.data());
     std::size_t i = 0;
     for (; i + 64 <= length; i += 64) {
         const __m512i bytes = _mm512_loadu_si512(source + i);
+        const __m512i lengths = byte_lookup::LookUp64(lengthMap, bytes);
+        // Replacements of two characters at most (all of the transliteration's): half the
+        // look-ups and squeezes.
+        if (_mm512_cmpgt_epu8_mask(lengths, _mm512_set1_epi8(2)) == 0) {
+            const __m512i first = byte_lookup::LookUp64(characterMaps[0], bytes);
+            const __m512i second = byte_lookup::LookUp64(characterMaps[1], bytes);
+            for (int half = 0; half < 2; ++half) {
+                const __m512i spread =
+                    _mm512_permutex2var_epi8(first, twoPairIndexes[half], second);
+                const __m512i ownerLengths =
+                    _mm512_permutex2var_epi8(lengths, twoOwners[half], lengths);
+                const __mmask64 used = _mm512_cmpgt_epu8_mask(ownerLengths, twoCharacterIndexes);
+                _mm512_storeu_si512(destination, _mm512_maskz_compress_epi8(used, spread));
+                destination += _mm_popcnt_u64(used);
+            }
+            continue;
+        }
         __m512i characters[MaxReplacementLength];
         for (std::size_t k = 0; k < MaxReplacementLength; ++k) {
             characters[k] = byte_lookup::LookUp64(characterMaps[k], bytes);
         }
-        const __m512i lengths = byte_lookup::LookUp64(lengthMap, bytes);
         for (int sixteen = 0; sixteen < 4; ++sixteen) {
             const __m512i first = _mm512_set1_epi8(static_cast<char>(16 * sixteen));
             const __m512i pairIndex = _mm512_add_epi8(pairIndexes, first);

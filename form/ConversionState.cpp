@@ -26,6 +26,12 @@ void ConvertWorkingState(Conversion conversion) {
 
 } // namespace
 
+void ReleaseWorkingState() {
+    AnsiString().swap(SourceText);
+    AnsiString().swap(ResultText);
+    SourceLength = 0;
+}
+
 void SwapLayouts() {
     ConvertWorkingState(convert::SwapLayouts);
 }

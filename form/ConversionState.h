@@ -11,6 +11,10 @@ extern AnsiString SourceText;
 extern int32_t SourceLength;
 extern AnsiString ResultText;
 
+// Empties SourceText and ResultText and frees their memory, for when the user clears the
+// editor: the last command's two copies of a big text would otherwise stay until the next one.
+void ReleaseWorkingState();
+
 // A SourceLength beyond the end of SourceText converts the bytes up to the end and then raises
 // ERangeError, as reading past the end of the text would; a SourceLength of 0 or less
 // converts nothing.

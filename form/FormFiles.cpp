@@ -1,4 +1,5 @@
 // Loading, saving and clearing the editor's text, and the window caption.
+#include "form/ConversionState.h"
 #include "form/Form.h"
 #include "form/FormState.h"
 
@@ -21,6 +22,7 @@ void TFMain::SaveClick(TObject*) {
 
 void TFMain::ClearClick(TObject*) {
     Memo1->Clear();
+    ReleaseWorkingState();
     SetCaption(CaptionBase);
     CurrentFileName.clear();
 }

@@ -1,6 +1,9 @@
-// Each program reads a 1 GiB file and writes into a pipe that `cat` empties into /dev/null; the
+// Each program reads a 256 MiB file and writes into a pipe that `cat` empties into /dev/null; the
 // figures are wall-clock throughput, and each line gives its ratio to `cat` on the same file in
-// the same run. The files are made in /tmp at the start and removed at the end.
+// the same run, and the filter's processor time (cpu_s), which a shared machine disturbs less.
+// A UTF-8 run also gives its processor time against the raw run of the same command on the same
+// text in 1251 (vs_raw), on each instruction path. The files are made in /tmp at the start and
+// removed at the end.
 #include "tests/support/CodePageText.h"
 #include "tests/support/MixedWords.h"
 
@@ -19,9 +22,10 @@
 
 namespace {
 
-constexpr std::size_t FileSize = std::size_t{1} << 30;
+constexpr std::size_t FileSize = std::size_t{256} << 20;
 
-enum class Text { Cp1251, Utf8 };
+// UTF-8 either the same text as the 1251 one, or with an emoji after one word in ten.
+enum class Text { Cp1251, Utf8, Utf8WithEmoji };
 
 // The mixed words in CR LF lines; in UTF-8 with an emoji now and then.
 std::string Sample(Text kind) {
@@ -42,7 +46,7 @@ std::string Sample(Text kind) {
                     sample += static_cast<char>(0x80 | (c & 0x3F));
                 }
             }
-            if (words.OneInTen()) {
+            if (words.OneInTen() && kind == Text::Utf8WithEmoji) {
                 sample += "\xF0\x9F\x98\x80";
             }
         }
@@ -82,8 +86,11 @@ class Files {
 Files files;
 std::map<Text, double> catSeconds;
 
+std::map<std::string, double> cpuSecondsOf;
+
 struct Run {
     double seconds;
+    double cpuSeconds;
     long peakKiB;
 };
 
@@ -91,7 +98,7 @@ struct Run {
 Run Pipeline(const std::vector<std::string>& program, const std::string& file) {
     int pipe[2];
     if (::pipe(pipe) != 0) {
-        return {0, 0};
+        return {0, 0, 0};
     }
     const auto start = std::chrono::steady_clock::now();
     const pid_t writer = ::fork();
@@ -124,20 +131,36 @@ Run Pipeline(const std::vector<std::string>& program, const std::string& file) {
     ::wait4(writer, &status, 0, &usage);
     ::waitpid(reader, nullptr, 0);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return {elapsed.count(), usage.ru_maxrss};
+    const auto secondsOf = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return {elapsed.count(), secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime),
+            usage.ru_maxrss};
 }
 
-void Measure(benchmark::State& state, Text kind, std::vector<std::string> program) {
+// `label` names the run for a later one's vs_raw; `raw`, if given, is the label to compare with.
+void Measure(benchmark::State& state, Text kind, std::vector<std::string> program,
+             std::string label, std::string raw) {
     const std::string& file = files.Of(kind);
     double seconds = 0;
+    double cpuSeconds = 0;
     long peakKiB = 0;
     for (auto _ : state) {
         const Run run = Pipeline(program, file);
         state.SetIterationTime(run.seconds);
         seconds += run.seconds;
+        cpuSeconds += run.cpuSeconds;
         peakKiB = std::max(peakKiB, run.peakKiB);
     }
     seconds /= static_cast<double>(state.iterations());
+    cpuSeconds /= static_cast<double>(state.iterations());
+    state.counters["cpu_s"] = cpuSeconds;
+    if (!label.empty()) {
+        cpuSecondsOf[label] = cpuSeconds;
+    }
+    if (!raw.empty() && cpuSecondsOf.count(raw) != 0) {
+        state.counters["vs_raw"] = cpuSeconds / cpuSecondsOf[raw];
+    }
     if (program.front() == "cat") {
         catSeconds[kind] = seconds;
     } else if (catSeconds.count(kind) != 0) {
@@ -147,26 +170,38 @@ void Measure(benchmark::State& state, Text kind, std::vector<std::string> progra
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileSize));
 }
 
-} // namespace
+// A command of the filter, on one path or the one it chooses.
+std::vector<std::string> Filter(const char* path, std::vector<std::string> arguments) {
+    std::vector<std::string> program = {"env", std::string("TESVAR_VECTOR_PATH=") + path,
+                                        FILTER_PROGRAM};
+    program.insert(program.end(), arguments.begin(), arguments.end());
+    return program;
+}
 
-// cat first on each file: the others give their ratio to it.
-BENCHMARK_CAPTURE(Measure, CatCp1251, Text::Cp1251, {"cat"})->UseManualTime()->Iterations(3);
-BENCHMARK_CAPTURE(Measure, RawSwapLayouts, Text::Cp1251,
-                  {FILTER_PROGRAM, "--encoding", "raw", "swap-layouts"})
-    ->UseManualTime()
-    ->Iterations(3);
-BENCHMARK_CAPTURE(Measure, RawWinToDos, Text::Cp1251,
-                  {FILTER_PROGRAM, "--encoding", "raw", "win-to-dos"})
-    ->UseManualTime()
-    ->Iterations(3);
-BENCHMARK_CAPTURE(Measure, IconvCp1251ToCp866, Text::Cp1251,
-                  {"iconv", "-f", "CP1251", "-t", "CP866"})
-    ->UseManualTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(Measure, CatUtf8, Text::Utf8, {"cat"})->UseManualTime()->Iterations(3);
-BENCHMARK_CAPTURE(Measure, Utf8SwapLayouts, Text::Utf8, {FILTER_PROGRAM, "swap-layouts"})
-    ->UseManualTime()
-    ->Iterations(3);
-BENCHMARK_CAPTURE(Measure, Utf8Translit, Text::Utf8, {FILTER_PROGRAM, "translit"})
-    ->UseManualTime()
-    ->Iterations(1);
+void RegisterFilterRuns() {
+    const auto add = [](const std::string& name, Text kind, std::vector<std::string> program,
+                        std::string label, std::string raw, int iterations) {
+        benchmark::RegisterBenchmark(name.c_str(), Measure, kind, program, label, raw)
+            ->UseManualTime()
+            ->Iterations(iterations);
+    };
+    // cat first on each file: the others give their ratio to it.
+    add("CatCp1251", Text::Cp1251, {"cat"}, "", "", 3);
+    add("IconvCp1251ToCp866", Text::Cp1251, {"iconv", "-f", "CP1251", "-t", "CP866"}, "", "", 1);
+    add("CatUtf8", Text::Utf8, {"cat"}, "", "", 3);
+    for (const char* path : {"Plain", "Avx2", "Avx512"}) {
+        const std::string suffix = std::string("/") + path;
+        for (const char* command : {"swap-layouts", "win-to-dos", "translit"}) {
+            const std::string raw = std::string("Raw/") + command + suffix;
+            add(raw, Text::Cp1251, Filter(path, {"--encoding", "raw", command}), raw, "", 3);
+            add(std::string("Utf8/") + command + suffix, Text::Utf8, Filter(path, {command}), "",
+                raw, 3);
+        }
+        add("Utf8WithEmoji/translit" + suffix, Text::Utf8WithEmoji, Filter(path, {"translit"}), "",
+            "Raw/translit" + suffix, 1);
+    }
+}
+
+const bool registered = (RegisterFilterRuns(), true);
+
+} // namespace

@@ -85,17 +85,26 @@ void ResetPeakMemory() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-double PeakMemoryMiB() {
+// A figure of /proc/self/status in MiB: "VmHWM:" the peak, "VmRSS:" the present.
+double StatusMiB(const char* Field) {
     std::ifstream Status("/proc/self/status");
     std::string Word;
     while (Status >> Word) {
-        if (Word == "VmHWM:") {
+        if (Word == Field) {
             double KiB = 0;
             Status >> KiB;
             return KiB / 1024;
         }
     }
     return 0;
+}
+
+double PeakMemoryMiB() {
+    return StatusMiB("VmHWM:");
+}
+
+double CurrentMemoryMiB() {
+    return StatusMiB("VmRSS:");
 }
 
 // Sizes in MiB and the text's shape.
@@ -222,6 +231,29 @@ void Copy(benchmark::State& State) {
 }
 
 // Long lines against the same sizes in lines.
+// Ctrl+1 on a big text, then "Очистить": the memory that stays, against the memory before the
+// text came (the benchmark's own copy of the sample text is counted in both).
+void ClearAfterCommand(benchmark::State& State) {
+    const AnsiString& Value = Text(SizeOf(State), ShapeOf(State));
+    TFMain* Form = Window();
+    Fill("");
+    const double Before = CurrentMemoryMiB();
+    ResetPeakMemory();
+    double After = 0;
+    for (auto _ : State) {
+        Fill(Value);
+        std::uint16_t Key = '1';
+        Form->FormKeyDown(Form->Memo1, Key, ssCtrl);
+        Paint();
+        Form->ClearClick(nullptr);
+        Paint();
+        After = CurrentMemoryMiB();
+    }
+    Report(State, Value.size());
+    State.counters["before_MiB"] = Before;
+    State.counters["after_clear_MiB"] = After;
+}
+
 void LineShapes(benchmark::internal::Benchmark* Bench) {
     Bench->ArgNames({"MiB", "one_line"});
     for (const int Size : {1, 8})
@@ -253,6 +285,11 @@ BENCHMARK(Paste)->Apply(LineShapes);
 BENCHMARK(Load)->Apply(LineShapes);
 BENCHMARK(CtrlOne)->Name("CtrlOneLines")->Apply(LineShapes);
 BENCHMARK(DosClick)->Apply(LineShapes);
+BENCHMARK(ClearAfterCommand)
+    ->ArgNames({"MiB", "one_line"})
+    ->Args({32, InLines})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace
 

@@ -6,3 +6,7 @@ void KeepLargeBlocksInHeap() {
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
 }
+
+void GiveBackFreedMemory() {
+    malloc_trim(0);
+}

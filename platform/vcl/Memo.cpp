@@ -2,6 +2,7 @@
 
 #include "platform/clipboard/Clipboard.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LargeBlocks.h"
 #include "platform/vcl/Seams.h"
 #include "platform/vcl/internal/ByteText.h"
 #include "platform/vcl/internal/Guard.h"
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -92,6 +94,8 @@ MemoEdit::MemoEdit(TMemo& Memo) : FMemo(&Memo) {
             [this](QClipboard::Mode Mode) {
                 if (Mode != QClipboard::Selection && FLastData)
                     FLastData->Build();
+                // Data of ours another program has replaced is freed by now.
+                QTimer::singleShot(0, GiveBackFreedMemory);
             });
 }
 
@@ -318,6 +322,7 @@ void TMemo::ReplaceSelection(const AnsiString& Bytes, bool Undoable) {
 
 void TMemo::Clear() {
     EditOf(this)->clear();
+    QTimer::singleShot(0, GiveBackFreedMemory);
 }
 
 void TMemo::SelectAll() {
