@@ -10,6 +10,7 @@
 #include "platform/desktop/UserSettingsWatch.h"
 
 #include <string>
+#include <utility>
 
 void TFMain::BuildGlobalShortcuts() {
     GrabGlobalShortcuts();
@@ -43,9 +44,19 @@ void TFMain::GrabGlobalShortcuts() {
 // The recodings do not consult or switch the DOS/WIN indicator: it describes the editor's text,
 // not the selection's.
 void TFMain::GlobalShortcutPress(int Command) {
-    ConvertSelection(Command, [Command](const std::u16string& Text) {
-        return convert::ConvertUtf16(Text, convert::Commands()[Command - 1].conversion);
-    });
+    ConvertSelection(
+        Command,
+        [Command](const std::u16string& Text) {
+            return convert::ConvertUtf16(Text, convert::Commands()[Command - 1].conversion);
+        },
+        [this] {
+            // Where no window can be reached the keys work on the clipboard: said once.
+            static bool Told = false;
+            if (!std::exchange(Told, true))
+                TrayIcon1->ShowMessage(
+                    "Tesvar", "В этом окне выделенный текст заменить нельзя. Скопируйте текст, "
+                              "нажмите клавишу и вставьте результат из буфера обмена.");
+        });
 }
 
 namespace {

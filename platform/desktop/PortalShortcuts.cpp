@@ -94,6 +94,14 @@ struct PortalShortcuts::Impl : QObject {
                      this, SLOT(Activated(QDBusMessage)));
     }
 
+    // The desktop forgets the keys of a closed session.
+    ~Impl() override {
+        if (!FSession.isEmpty())
+            FBus.send(QDBusMessage::createMethodCall(
+                PortalService, FSession, QStringLiteral("org.freedesktop.portal.Session"),
+                QStringLiteral("Close")));
+    }
+
     void Add(int Id, const QString& Trigger, const QString& Description) {
         if (FWanted.isEmpty())
             QTimer::singleShot(0, this, [this] { Bind(); });
@@ -128,7 +136,7 @@ struct PortalShortcuts::Impl : QObject {
     void Bind() {
         if (FSession.isEmpty()) {
             Call(QStringLiteral("CreateSession"), {},
-                 {{QStringLiteral("session_handle_token"), QStringLiteral("tesvar")}},
+                 {{QStringLiteral("session_handle_token"), NewToken()}},
                  [this](uint Code, const QVariantMap& Results) {
                      const QVariant Handle = Results.value(QStringLiteral("session_handle"));
                      FSession = Handle.canConvert<QDBusObjectPath>()
@@ -145,10 +153,16 @@ struct PortalShortcuts::Impl : QObject {
              {}, [](uint, const QVariantMap&) {});
     }
 
+    // Request and session objects are named by the caller; each name is used once in a run.
+    static QString NewToken() {
+        static int Made = 0;
+        return QStringLiteral("tesvar%1").arg(++Made);
+    }
+
     // Calls a portal method whose last argument is the options, Then with its Response.
     void Call(const QString& Method, QList<QVariant> Arguments, QVariantMap Options,
               std::function<void(uint, const QVariantMap&)> Then) {
-        const QString Token = QStringLiteral("tesvar%1").arg(++FTokens);
+        const QString Token = NewToken();
         Options.insert(QStringLiteral("handle_token"), Token);
         FRequest = PortalPath + QLatin1String("/request/") +
                    FBus.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_')) +
@@ -167,7 +181,6 @@ struct PortalShortcuts::Impl : QObject {
     QList<Shortcut> FWanted;
     QString FSession;
     QString FRequest;
-    int FTokens = 0;
     std::function<void(uint, const QVariantMap&)> FAnswered;
 };
 

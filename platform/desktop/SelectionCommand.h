@@ -11,5 +11,7 @@ using TTextConversion = std::function<std::u16string(const std::u16string&)>;
 // application's own key; in a terminal, which has no such key, it does nothing. The same Key
 // pressed again within a few seconds, with nothing typed or clicked since and our result still
 // where we put it, puts the original back. Presses that come while one is being carried out
-// are dropped.
-void ConvertSelection(int Key, const TTextConversion& Conversion);
+// are dropped. In a Wayland session, while a native Wayland window has the focus, the text of
+// the clipboard is converted instead and ClipboardInstead is called.
+void ConvertSelection(int Key, const TTextConversion& Conversion,
+                      const std::function<void()>& ClipboardInstead);

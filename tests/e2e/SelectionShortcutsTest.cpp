@@ -389,6 +389,23 @@ TEST_F(PortalShortcutsTest, KeysAreBoundThroughThePortalAndItsPressesConvertTheS
     EXPECT_EQ(EntryText(), "привет\n");
 }
 
+// With the focus on no X11 application's window (as while a native Wayland window has it), the
+// key works on the clipboard and a balloon says how to use it.
+TEST_F(PortalShortcutsTest, WithoutAnX11WindowFocusedTheClipboardIsConvertedInstead) {
+    ASSERT_NO_FATAL_FAILURE(StartInWaylandSession());
+    ASSERT_TRUE(Printed(Bound(), "command1\t"));
+    ASSERT_TRUE(X11::SetClipboardText("ghbdtn"));
+    // With the only window sent away the window manager keeps the focus on a window of its own.
+    RunChecked({"xdotool", "windowminimize", std::to_string(Program->MainWindow())});
+    ASSERT_TRUE(WaitUntil([&] { return !X11::IsViewable(Program->MainWindow()); }));
+
+    RunChecked({TESVAR_TEST_PORTAL, "activate", "command1"});
+    EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "привет"; }))
+        << "clipboard: " << SelectionContent("clipboard").value_or("(no text)");
+    EXPECT_TRUE(WaitUntil([&] { return BalloonShown(Program->Pid()); }))
+        << "no balloon at the tray icon";
+}
+
 TEST_F(SelectionShortcutsTest, SelectionCommandOfAnotherStartActsAsTheKey) {
     ASSERT_NO_FATAL_FAILURE(StartTesvar());
     ASSERT_NO_FATAL_FAILURE(StartEntryWithSelected("ghbdtn"));

@@ -3,6 +3,7 @@
 #include "platform/desktop/GlobalShortcuts.h"
 
 #include "platform/desktop/PortalShortcuts.h"
+#include "platform/desktop/WindowSystem.h"
 #include "platform/desktop/x11/X11Keyboard.h"
 #include "platform/desktop/x11/X11Typing.h"
 #include "platform/vcl/internal/Guard.h"
@@ -100,7 +101,7 @@ struct TGlobalShortcuts::Impl : QAbstractNativeEventFilter {
 
 TGlobalShortcuts::TGlobalShortcuts(TComponent* AOwner) : TComponent(AOwner) {
     // In a Wayland session an X grab sees keys only while an X11 window has the focus.
-    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"))
+    if (WaylandSession())
         FPortal = PortalShortcuts::Open([this](int Id) {
             if (OnPress)
                 Guarded([&] { OnPress(Id); });

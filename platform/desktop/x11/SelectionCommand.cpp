@@ -2,7 +2,9 @@
 // before its caret, the result selected again, and the way back to the original.
 #include "platform/desktop/SelectionCommand.h"
 
+#include "platform/clipboard/Clipboard.h"
 #include "platform/desktop/Selection.h"
+#include "platform/desktop/WindowSystem.h"
 #include "platform/desktop/x11/X11Focus.h"
 #include "platform/desktop/x11/X11Keyboard.h"
 #include "platform/desktop/x11/X11Typing.h"
@@ -78,10 +80,18 @@ class SelectionCommand : public QObject {
         return Made;
     }
 
-    void Run(int Key, const TTextConversion& Conversion) {
+    void Run(int Key, const TTextConversion& Conversion,
+             const std::function<void()>& ClipboardInstead) {
         if (FBusy)
             return;
         const xcb_window_t Focus = FocusedWindow(FConnection);
+        // We can neither read a native Wayland window's selection nor send it keys.
+        if (WaylandSession() && !IsApplicationWindow(FConnection, Focus)) {
+            if (const std::optional<AnsiString> Text = ReadClipboardUtf8())
+                WriteClipboardUtf8(Converted(Conversion, QString::fromUtf8(*Text)).toStdString());
+            ClipboardInstead();
+            return;
+        }
         const bool Terminal = IsTerminal(FConnection, Focus);
         if (FLast && FLast->Key == Key && FLast->Window == Focus && FTyping &&
             !FTyping->TypedSince(FLast->Moment)) {
@@ -190,7 +200,8 @@ class SelectionCommand : public QObject {
 
 } // namespace
 
-void ConvertSelection(int Key, const TTextConversion& Conversion) {
+void ConvertSelection(int Key, const TTextConversion& Conversion,
+                      const std::function<void()>& ClipboardInstead) {
     if (SelectionCommand* Command = SelectionCommand::Instance())
-        Command->Run(Key, Conversion);
+        Command->Run(Key, Conversion, ClipboardInstead);
 }

@@ -49,6 +49,10 @@ xcb_window_t FocusedWindow(xcb_connection_t* Connection) {
     return Window;
 }
 
+bool IsApplicationWindow(xcb_connection_t* Connection, xcb_window_t Window) {
+    return !WindowClass(Connection, Window).empty();
+}
+
 bool IsTerminal(xcb_connection_t* Connection, xcb_window_t Window) {
     const std::string Class = WindowClass(Connection, Window);
     static const std::set<std::string> Terminals = {

@@ -5,6 +5,10 @@
 
 xcb_window_t FocusedWindow(xcb_connection_t* Connection);
 
+// Whether the window belongs to an X11 application (it or an ancestor has a window class). In a
+// Wayland session the focus is on no such window while a native Wayland window has it.
+bool IsApplicationWindow(xcb_connection_t* Connection, xcb_window_t Window);
+
 // Terminal emulators, known by their window class: they paste PRIMARY with Shift+Insert and
 // have no key that selects text.
 bool IsTerminal(xcb_connection_t* Connection, xcb_window_t Window);
