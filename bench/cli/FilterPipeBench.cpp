@@ -188,7 +188,14 @@ void RegisterFilterRuns() {
     // cat first on each file: the others give their ratio to it.
     add("CatCp1251", Text::Cp1251, {"cat"}, "", "", 3);
     add("IconvCp1251ToCp866", Text::Cp1251, {"iconv", "-f", "CP1251", "-t", "CP866"}, "", "", 1);
+    add("Recode/cp1251-cp866", Text::Cp1251,
+        {FILTER_PROGRAM, "recode", "--from", "cp1251", "--to", "cp866"}, "", "", 1);
     add("CatUtf8", Text::Utf8, {"cat"}, "", "", 3);
+    // The recodings beside iconv on the same file: -c, as iconv stops at the first character
+    // the target lacks where ours writes "?".
+    add("IconvUtf8ToKoi8r", Text::Utf8, {"iconv", "-c", "-f", "UTF-8", "-t", "KOI8-R"}, "", "", 1);
+    add("Recode/utf-8-koi8-r", Text::Utf8,
+        {FILTER_PROGRAM, "recode", "--from", "utf-8", "--to", "koi8-r"}, "", "", 1);
     for (const char* path : {"Plain", "Avx2", "Avx512"}) {
         const std::string suffix = std::string("/") + path;
         for (const char* command : {"swap-layouts", "win-to-dos", "translit"}) {
