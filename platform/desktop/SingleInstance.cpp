@@ -1,25 +1,37 @@
-// The running program listens on a local socket in the user's runtime folder, named after the
-// display; a later start connects, writes its request as one line and waits until it is
-// answered.
+// The running program holds a lock file and listens on a local socket in the user's runtime
+// folder, both named after the display's canonical form; a later start that cannot take the
+// lock connects, writes its request as one line and waits until it is answered. The lock, not the
+// socket, says whether a program runs: a socket is removed only by the holder of the lock,
+// when it is the stale one of a program that ended without removing it.
 #include "platform/desktop/SingleInstance.h"
 
+#include "platform/core/Display.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/internal/Guard.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
 // Generous for a busy machine; a running program that does not answer in time still
 // counts as running.
-constexpr int ConnectMs = 2000;
+constexpr int ConnectMs = 5000;
 constexpr int AnswerMs = 5000;
-constexpr int LockMs = 5000;
+// What a later start may send and for how long it may keep a connection: a request is one
+// short line, sent at once. More connections than this wait in the system's queue.
+constexpr qint64 LongestRequest = 4096;
+constexpr int ClientMs = 5000;
+constexpr int MostClients = 16;
 
 // Empty when the user has no runtime folder.
 QString ServerPath() {
@@ -27,16 +39,25 @@ QString ServerPath() {
     if (Folder.isEmpty())
         return {};
     const bool Wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    QString Display = qEnvironmentVariable(Wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
+    QString Display = Wayland ? qEnvironmentVariable("WAYLAND_DISPLAY")
+                              : QString::fromStdString(CanonicalDisplay(
+                                    qEnvironmentVariable("DISPLAY").toStdString()));
     Display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
     return Folder + QStringLiteral("/tesvar-") + Display;
 }
 
+// The holder of the lock may still be starting: its socket is tried until the deadline.
 bool AskRunningProgram(const QString& Path, const std::string& Request) {
+    const QDeadlineTimer Deadline(ConnectMs);
     QLocalSocket Running;
-    Running.connectToServer(Path);
-    if (!Running.waitForConnected(ConnectMs))
-        return false;
+    for (;;) {
+        Running.connectToServer(Path);
+        if (Running.waitForConnected(static_cast<int>(Deadline.remainingTime())))
+            break;
+        if (Deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
     Running.write(QByteArray::fromStdString(Request) + '\n');
     Running.waitForBytesWritten(AnswerMs);
     // The running program closes the connection once it has done what was asked.
@@ -44,23 +65,46 @@ bool AskRunningProgram(const QString& Path, const std::string& Request) {
     return true;
 }
 
+// One later start: a line within the size and the time allowed, or the connection goes.
+void Answer(QLocalSocket* Client, const std::function<void(const std::string&)>& OnRequest) {
+    QObject::connect(Client, &QLocalSocket::disconnected, Client, &QObject::deleteLater);
+    auto* Silence = new QTimer(Client);
+    Silence->setSingleShot(true);
+    QObject::connect(Silence, &QTimer::timeout, Client, &QLocalSocket::abort);
+    QObject::connect(Silence, &QTimer::timeout, Client, &QObject::deleteLater);
+    Silence->start(ClientMs);
+    QObject::connect(Client, &QLocalSocket::readyRead, Client, [Client, OnRequest] {
+        if (!Client->canReadLine()) {
+            if (Client->bytesAvailable() > LongestRequest) {
+                Client->abort();
+                Client->deleteLater();
+            }
+            return;
+        }
+        const std::string Request = Client->readLine(LongestRequest + 1).chopped(1).toStdString();
+        if (Request == RestoreRequest && Application != nullptr)
+            Guarded([] { Application->SystemCommand(SC_RESTORE); });
+        else if (Request != RestoreRequest && OnRequest)
+            Guarded([&] { OnRequest(Request); });
+        Client->disconnectFromServer();
+    });
+}
+
 // The restore goes the way of the window system's restore command, which the tray icon turns
 // into the same restore as a double-click on it.
 void AnswerLaterStarts(QLocalServer* Server,
                        const std::function<void(const std::string&)>& OnRequest) {
+    Server->setMaxPendingConnections(MostClients);
     QObject::connect(Server, &QLocalServer::newConnection, Server, [Server, OnRequest] {
         while (QLocalSocket* Client = Server->nextPendingConnection()) {
-            QObject::connect(Client, &QLocalSocket::disconnected, Client, &QObject::deleteLater);
-            QObject::connect(Client, &QLocalSocket::readyRead, Client, [Client, OnRequest] {
-                if (!Client->canReadLine())
-                    return;
-                const std::string Request = Client->readLine().chopped(1).toStdString();
-                if (Request == RestoreRequest && Application != nullptr)
-                    Guarded([] { Application->SystemCommand(SC_RESTORE); });
-                else if (Request != RestoreRequest && OnRequest)
-                    Guarded([&] { OnRequest(Request); });
-                Client->disconnectFromServer();
-            });
+            // More at once than any number of starts would make: the excess is turned away.
+            if (Server->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly).size() >
+                MostClients) {
+                Client->abort();
+                Client->deleteLater();
+                continue;
+            }
+            Answer(Client, OnRequest);
         }
     });
 }
@@ -72,16 +116,20 @@ bool HandToRunningProgram(const std::string& Request,
     const QString Path = ServerPath();
     if (Path.isEmpty())
         return false;
-    // Two starts at the same moment: one becomes the running program, the other finds it.
-    // A lock left by a program that crashed is taken over.
-    QLockFile Lock(Path + QStringLiteral(".lock"));
-    Lock.tryLock(LockMs);
-    if (AskRunningProgram(Path, Request))
+    // A lock whose holder has ended is taken over, however old.
+    auto Lock = std::make_shared<QLockFile>(Path + QStringLiteral(".lock"));
+    Lock->setStaleLockTime(0);
+    if (!Lock->tryLock(0)) {
+        // A program runs (or is starting): whether it answers or not, this start ends.
+        AskRunningProgram(Path, Request);
         return true;
-    // Nobody answers there: what is left is the socket of a program that crashed.
+    }
+    // With the lock, a socket left there is the stale one of a program that has ended.
     QLocalServer::removeServer(Path);
     auto* Server = new QLocalServer(QCoreApplication::instance());
     Server->setSocketOptions(QLocalServer::UserAccessOption);
+    // The lock is held as long as the server answers.
+    QObject::connect(Server, &QObject::destroyed, [Lock] {});
     if (Server->listen(Path))
         AnswerLaterStarts(Server, OnRequest);
     return false;

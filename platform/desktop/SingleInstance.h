@@ -1,5 +1,5 @@
 #pragma once
-// One running program per user and display.
+// One running program per user and screen.
 
 #include <functional>
 #include <string>
@@ -7,7 +7,8 @@
 // The request of a start that asks for nothing more.
 inline const std::string RestoreRequest = "restore";
 
-// True when this user's program already runs on this display: Request, one short line, has been
+// True when this user's program already runs on this screen, however its display is spelt (or
+// is starting, or cannot answer): Request, one short line, has been
 // handed to it, and this start has nothing more to do. "restore" asks it to bring its main window
 // back as a double-click on its tray icon does. Otherwise this program answers later starts
 // while the application object lives: "restore" as said, any other request with OnRequest.

@@ -1,14 +1,52 @@
 #include "platform/desktop/UserSettings.h"
 
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
-// On Linux the native format is the INI text of a .conf file; without fallbacks nothing comes
-// from the organisation's file or the system-wide folders.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Far more than any settings file holds.
+constexpr qint64 MostBytes = 1 << 20;
+
+} // namespace
+
+AnsiString UserSettingsFile(const AnsiString& Organisation, const AnsiString& Name) {
+    return (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QLatin1Char('/') + QString::fromStdString(Organisation) + QLatin1Char('/') +
+            QString::fromStdString(Name) + QStringLiteral(".conf"))
+        .toStdString();
+}
+
+std::optional<AnsiString> UserSettingsBytes(const AnsiString& Organisation,
+                                            const AnsiString& Name) {
+    const int Fd = ::open(UserSettingsFile(Organisation, Name).c_str(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (Fd < 0)
+        return std::nullopt;
+    std::optional<AnsiString> Bytes;
+    struct stat Info {};
+    QFile File;
+    if (::fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && File.open(Fd, QIODevice::ReadOnly))
+        Bytes = File.read(MostBytes).toStdString();
+    ::close(Fd);
+    return Bytes;
+}
+
+// On Linux the native format is the INI text of the file; QSettings reads it from a private
+// copy, so that nothing but a regular file is read.
 AnsiString ReadUserSetting(const AnsiString& Organisation, const AnsiString& Name,
                            const AnsiString& Key, const AnsiString& Default) {
-    QSettings File(QSettings::NativeFormat, QSettings::UserScope,
-                   QString::fromStdString(Organisation), QString::fromStdString(Name));
-    File.setFallbacksEnabled(false);
+    QTemporaryFile Copy;
+    const AnsiString Bytes = UserSettingsBytes(Organisation, Name).value_or(AnsiString());
+    if (!Copy.open() || Copy.write(Bytes.data(), static_cast<qint64>(Bytes.size())) < 0 ||
+        !Copy.flush())
+        return Default;
+    QSettings File(Copy.fileName(), QSettings::IniFormat);
     const QVariant Value = File.value(QString::fromStdString(Key));
     if (!Value.isValid())
         return Default;

@@ -5,7 +5,17 @@
 
 #include "platform/core/AnsiString.h"
 
+#include <optional>
+
 // The key's value as UTF-8 text, Default when the file or the key is missing; an empty value
 // stays empty.
 AnsiString ReadUserSetting(const AnsiString& Organisation, const AnsiString& Name,
                            const AnsiString& Key, const AnsiString& Default);
+
+// Where the file lies.
+AnsiString UserSettingsFile(const AnsiString& Organisation, const AnsiString& Name);
+
+// The file's bytes when it is a regular file, read without ever waiting: a FIFO, a socket or a
+// device in its place would hold the program for as long as nobody writes to it. None for
+// anything else or a file that cannot be read.
+std::optional<AnsiString> UserSettingsBytes(const AnsiString& Organisation, const AnsiString& Name);

@@ -1,11 +1,10 @@
 #include "platform/desktop/UserSettingsWatch.h"
 
+#include "platform/desktop/UserSettings.h"
 #include "platform/vcl/internal/Guard.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QSettings>
 #include <QTimer>
 
 #include <optional>
@@ -18,7 +17,9 @@ constexpr int SettleMs = 150;
 } // namespace
 
 struct TUserSettingsWatch::Impl {
-    Impl(TUserSettingsWatch* Owner, const QString& File) : Owner(Owner), File(File) {
+    Impl(TUserSettingsWatch* Owner, const AnsiString& Organisation, const AnsiString& Name)
+        : Owner(Owner), Organisation(Organisation), Name(Name),
+          File(QString::fromStdString(UserSettingsFile(Organisation, Name))) {
         Settle.setSingleShot(true);
         Settle.setInterval(SettleMs);
         QObject::connect(&Watcher, &QFileSystemWatcher::fileChanged, &Settle,
@@ -30,12 +31,7 @@ struct TUserSettingsWatch::Impl {
         Watch();
     }
 
-    std::optional<QByteArray> Content() const {
-        QFile Reader(File);
-        if (!Reader.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return Reader.readAll();
-    }
+    std::optional<AnsiString> Content() const { return UserSettingsBytes(Organisation, Name); }
 
     // The file and the folders above it up to the first that exists: an editor that saves by
     // renaming takes the file out of the watch, and a folder made later shows in its parent.
@@ -57,7 +53,7 @@ struct TUserSettingsWatch::Impl {
     // The other files of the folder (the window position's store among them) change nothing.
     void Settled() {
         Watch();
-        std::optional<QByteArray> Now = Content();
+        std::optional<AnsiString> Now = Content();
         if (Now == Seen)
             return;
         Seen = std::move(Now);
@@ -66,18 +62,16 @@ struct TUserSettingsWatch::Impl {
     }
 
     TUserSettingsWatch* Owner;
+    AnsiString Organisation;
+    AnsiString Name;
     QString File;
     QFileSystemWatcher Watcher;
     QTimer Settle;
-    std::optional<QByteArray> Seen;
+    std::optional<AnsiString> Seen;
 };
 
 TUserSettingsWatch::TUserSettingsWatch(TComponent* AOwner, const AnsiString& Organisation,
                                        const AnsiString& Name)
-    : TComponent(AOwner) {
-    const QSettings Settings(QSettings::NativeFormat, QSettings::UserScope,
-                             QString::fromStdString(Organisation), QString::fromStdString(Name));
-    FImpl = std::make_unique<Impl>(this, Settings.fileName());
-}
+    : TComponent(AOwner), FImpl(std::make_unique<Impl>(this, Organisation, Name)) {}
 
 TUserSettingsWatch::~TUserSettingsWatch() = default;

@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+
 namespace {
 
 class UserSettingsTest : public testing::Test {
@@ -16,8 +22,12 @@ class UserSettingsTest : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(User.isValid());
         ASSERT_TRUE(System.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, User.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, System.path());
+        qputenv("XDG_CONFIG_HOME", User.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS", System.path().toLocal8Bit());
+    }
+    void TearDown() override {
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_CONFIG_DIRS");
     }
 
     static void Write(const QString& Folder, const QString& File, const QByteArray& Text) {
@@ -57,6 +67,25 @@ TEST_F(UserSettingsTest, OnlyTheUsersOwnFileIsRead) {
     Write(System.path(), "Tesvar-shortcuts.conf", "[General]\nCommand1=F2\n");
     Write(User.path(), "../Morvelt.conf", "[General]\nCommand1=F3\n");
     EXPECT_EQ(Read("Command1"), "default");
+}
+
+// Only a regular file is read, and never waited for: a FIFO (or a folder) in the file's place
+// gives the defaults at once.
+TEST_F(UserSettingsTest, WhatIsNoRegularFileGivesTheDefaultsWithoutWaiting) {
+    QDir().mkpath(User.path() + "/Morvelt");
+    const QByteArray Fifo = QFile::encodeName(User.path() + "/Morvelt/Tesvar-shortcuts.conf");
+    ASSERT_EQ(::mkfifo(Fifo.constData(), 0600), 0);
+    auto Answer = std::make_shared<std::promise<AnsiString>>();
+    std::future<AnsiString> Read = Answer->get_future();
+    // A reader that waits for ever is left behind rather than holding the test.
+    std::thread([Answer] { Answer->set_value(UserSettingsTest::Read("Command1")); }).detach();
+    ASSERT_EQ(Read.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "the read waits for a writer";
+    EXPECT_EQ(Read.get(), "default");
+
+    ASSERT_EQ(::unlink(Fifo.constData()), 0);
+    QDir().mkpath(User.path() + "/Morvelt/Tesvar-shortcuts.conf");
+    EXPECT_EQ(UserSettingsTest::Read("Command1"), "default");
 }
 
 } // namespace
