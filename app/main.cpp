@@ -3,20 +3,58 @@
 // any display it says so and ends with 1 (Qt itself would abort). A start
 // while the program already runs brings its window back instead, or hands it
 // the command asked for on the selection or the clipboard; with none running,
-// the command runs in this one once its window is made.
+// the command runs in this one once its window is made. "--tray" starts
+// straight into the tray, as after "Свернуть"; "--autostart on|off" only
+// writes or removes the user's entry that starts it so at login.
 #include "app/StartRequests.h"
 #include "form/Form.h"
 #include "platform/core/Display.h"
 #include "platform/core/LargeBlocks.h"
+#include "platform/desktop/Autostart.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/vcl/Application.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+namespace {
+
+constexpr const char* TrayArgument = "--tray";
+
+int SetAutostart(const char* Choice) {
+    const bool On = Choice != nullptr && std::strcmp(Choice, "on") == 0;
+    if (!On && (Choice == nullptr || std::strcmp(Choice, "off") != 0)) {
+        std::fputs("usage: Tesvar --autostart on|off\n", stderr);
+        return 2;
+    }
+    try {
+        if (On)
+            EnableAutostart(std::filesystem::read_symlink("/proc/self/exe").string(), TrayArgument);
+        else
+            DisableAutostart();
+    } catch (const std::exception& E) {
+        std::fprintf(stderr, "Tesvar: %s\n", E.what());
+        return 1;
+    }
+    std::printf(On ? "Tesvar starts at login, in the tray: %s\n"
+                   : "Tesvar no longer starts at login: %s is gone\n",
+                AutostartEntryFile().c_str());
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    bool IntoTray = false;
+    for (int N = 1; N < argc; ++N) {
+        if (std::strcmp(argv[N], "--autostart") == 0)
+            return SetAutostart(argv[N + 1]);
+        IntoTray = IntoTray || std::strcmp(argv[N], TrayArgument) == 0;
+    }
     std::string Error;
     const std::optional<std::string> Request = StartRequest(argc, argv, Error);
     if (!Request) {
@@ -38,6 +76,8 @@ int main(int argc, char* argv[]) {
         Application->CreateForm(FMain);
         // Before the window shows: the selection's application still has the keyboard.
         RunCommandRequest(*Request);
+        if (IntoTray)
+            FMain->ExitClick(FMain);
         Application->Run();
     } catch (const std::exception& E) {
         Application->ShowException(E);

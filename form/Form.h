@@ -125,6 +125,8 @@ class TFMain : public TForm {
     void GlobalShortcutPress(int Command);
     // A command handed over from outside for the clipboard.
     void ClipboardCommand(int Command);
+    // No tray has come for the icon: the user is told why there is none, once.
+    void TrayIcon1Missing(TObject* Sender);
 
     // The button of a command in the column, by its number.
     TSpeedButton* ButtonOf(int Command) const { return CommandButtons.at(Command - 1); }

@@ -237,5 +237,6 @@ void TFMain::BuildTrayIcon() {
     TrayIcon1->SetPopupMenuOn(imRightClickUp);
     TrayIcon1->SetHint("");
     TrayIcon1->OnRestore = Bind(this, &TFMain::TrayIcon1Restore);
+    TrayIcon1->OnTrayMissing = Bind(this, &TFMain::TrayIcon1Missing);
     TrayIcon1->SetVisible(true);
 }

@@ -41,7 +41,7 @@ editor_holds() {
     [ "$(xclip -selection clipboard -o -t UTF8_STRING)" = "$1" ]
 }
 
-(cd resources && XDG_CONFIG_DIRS=$scratch/xdg XDG_RUNTIME_DIR=$scratch exec "$program" >"$scratch/tesvar.log" 2>&1) &
+(cd resources && XDG_CONFIG_DIRS=$scratch/xdg XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch exec "$program" >"$scratch/tesvar.log" 2>&1) &
 tesvar_pid=$!
 wait_for found_window
 window=$(main_window)

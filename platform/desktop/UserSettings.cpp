@@ -55,3 +55,12 @@ AnsiString ReadUserSetting(const AnsiString& Organisation, const AnsiString& Nam
         return Value.toStringList().join(QLatin1Char(',')).toStdString();
     return Value.toString().toStdString();
 }
+
+bool WriteUserSetting(const AnsiString& Organisation, const AnsiString& Name, const AnsiString& Key,
+                      const AnsiString& Value) {
+    QSettings File(QString::fromStdString(UserSettingsFile(Organisation, Name)),
+                   QSettings::IniFormat);
+    File.setValue(QString::fromStdString(Key), QString::fromStdString(Value));
+    File.sync();
+    return File.status() == QSettings::NoError;
+}

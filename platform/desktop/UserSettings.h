@@ -19,3 +19,7 @@ AnsiString UserSettingsFile(const AnsiString& Organisation, const AnsiString& Na
 // device in its place would hold the program for as long as nobody writes to it. None for
 // anything else or a file that cannot be read.
 std::optional<AnsiString> UserSettingsBytes(const AnsiString& Organisation, const AnsiString& Name);
+
+// Stores the key's value; false when the file cannot be written.
+bool WriteUserSetting(const AnsiString& Organisation, const AnsiString& Name, const AnsiString& Key,
+                      const AnsiString& Value);

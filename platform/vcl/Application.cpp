@@ -59,6 +59,8 @@ struct TApplication::Impl {
     EventApplication Qt;
     Translations Texts{QLocale::system()};
     bool Terminated = false;
+    // Whether Run has shown the main form, or a minimise before it has taken its place.
+    bool MainFormShown = false;
     // What Minimize took off the screen, and where the focus was.
     struct MinimizedWindow {
         QPointer<QWidget> Window;
@@ -134,7 +136,10 @@ std::vector<TForm*> TApplication::Forms() const {
 void TApplication::Run() {
     if (!FMainForm || FImpl->Terminated)
         return;
-    FMainForm->Show();
+    // Minimised before the loop (a start straight into the tray), the main form stays so.
+    if (!FImpl->MainFormShown)
+        FMainForm->Show();
+    FImpl->MainFormShown = true;
     if (!FImpl->Terminated)
         QApplication::exec();
 }
@@ -176,25 +181,40 @@ void ShowHandlerException() {
 }
 
 // The main window is iconified (its taskbar entry stays, so it can come
-// back even without a tray); the other windows are hidden.
+// back even without a tray); the other windows are hidden. Before the message
+// loop has shown the main window, it is minimised without being shown first.
 void TApplication::Minimize(bool HideTaskbarEntry) {
     if (FMinimized)
         return;
     FMinimized = true;
     FImpl->FocusBeforeMinimize = QApplication::focusWidget();
     FImpl->MinimizedWindows.clear();
+    const bool BeforeRun = !FImpl->MainFormShown;
+    FImpl->MainFormShown = true;
     for (TForm* Form : Forms()) {
         QWidget* Window = Form->Widget();
-        if (!Window->isVisible())
+        const bool NotYetShown = BeforeRun && Form == FMainForm;
+        if (!Window->isVisible() && !NotYetShown)
             continue;
         if (Form == FMainForm && !HideTaskbarEntry) {
             FImpl->MinimizedWindows.push_back({Window, std::nullopt});
             Window->setWindowState(Window->windowState() | Qt::WindowMinimized);
+            Window->show();
         } else {
             FImpl->MinimizedWindows.push_back({Window, Window->geometry().topLeft()});
             Window->hide();
         }
     }
+}
+
+void TApplication::HideTaskbarEntry() {
+    if (!FMinimized)
+        return;
+    for (auto& [Window, HiddenAt] : FImpl->MinimizedWindows)
+        if (Window && Window->isVisible()) {
+            HiddenAt = Window->geometry().topLeft();
+            Window->hide();
+        }
 }
 
 void TApplication::Restore() {

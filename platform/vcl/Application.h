@@ -53,6 +53,9 @@ class TApplication : public TComponent {
     // iconified so that its taskbar entry stays, or hidden too with
     // HideTaskbarEntry (the tray keeps the way back). Restore shows them again.
     void Minimize(bool HideTaskbarEntry = false);
+    // Minimised with the taskbar entry kept, the main window goes from the
+    // taskbar too (a tray has come that keeps the way back).
+    void HideTaskbarEntry();
     void Restore();
     bool Minimized() const { return FMinimized; }
     // Makes the main window the foreground window.

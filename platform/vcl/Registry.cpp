@@ -8,6 +8,11 @@
 // Only string values exist for the registry: a value the store reads back as anything but a
 // string - a list ("a, b"), @ByteArray(...), @Variant(...), @Point(...) and the like - is a
 // value of another type.
+//
+// The machine-wide store is virtualised per user, as the system this program was written for does
+// for a program without the right to write a machine-wide key: users normally cannot write it.
+// Keys open, are created and are written in the user's own copy; a value the user's copy does not
+// hold is read from the machine-wide store, so an administrator can still preset one.
 #include "platform/vcl/Registry.h"
 
 #include "platform/core/Exceptions.h"
@@ -20,16 +25,18 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
 
-// Where the platform keeps settings files: the first system configuration folder
-// (XDG_CONFIG_DIRS) for the machine, the user's own (XDG_CONFIG_HOME) for the user.
-QString StoreFolder(HKEY Root) {
-    if (Root != HKEY_LOCAL_MACHINE) {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    }
+// Where the platform keeps settings files: the user's own folder (XDG_CONFIG_HOME) and the first
+// system configuration folder (XDG_CONFIG_DIRS), the machine's.
+QString UserFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString MachineFolder() {
     // The user's own folder comes first.
     const QStringList Folders =
         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
@@ -38,7 +45,7 @@ QString StoreFolder(HKEY Root) {
 
 class Key {
   public:
-    Key(HKEY Root, QStringList Parts) : FFolder(StoreFolder(Root)), FParts(std::move(Parts)) {}
+    Key(QString Folder, QStringList Parts) : FFolder(std::move(Folder)), FParts(std::move(Parts)) {}
 
     bool Exists() const {
         if (FParts.isEmpty()) {
@@ -124,10 +131,19 @@ QStringList PartsOf(const AnsiString& Path) {
     return QString::fromUtf8(Path).split('\\', Qt::SkipEmptyParts);
 }
 
-// The values of the open key; none when no key is open.
-std::unique_ptr<QSettings> ValuesOf(bool KeyOpen, HKEY Root, const AnsiString& Path) {
-    return KeyOpen ? Key(Root, PartsOf(Path)).Store() : nullptr;
-}
+// A key as the program sees it: the user's own copy, where keys open and values are written, and
+// for the machine's root the machine-wide key behind it, where values the copy lacks are read.
+struct VirtualKey {
+    VirtualKey(HKEY Root, const QStringList& Parts)
+        : Own(UserFolder(), Parts),
+          Machine(Root == HKEY_LOCAL_MACHINE ? std::optional<Key>(Key(MachineFolder(), Parts))
+                                             : std::nullopt) {}
+
+    bool Exists() const { return Own.Exists() || (Machine && Machine->Exists()); }
+
+    Key Own;
+    std::optional<Key> Machine;
+};
 
 [[noreturn]] void RaiseFor(const char* Failure, const AnsiString& Name) {
     throw ERegistryException(AnsiString(Failure) + " '" + Name + "'");
@@ -147,9 +163,12 @@ void TRegistry::SetRootKey(HKEY Value) {
 bool TRegistry::OpenKey(const AnsiString& KeyName, bool CanCreate) {
     const bool FromRoot = !FKeyOpen || (!KeyName.empty() && KeyName.front() == '\\');
     const QStringList Parts = (FromRoot ? QStringList() : PartsOf(FCurrentPath)) + PartsOf(KeyName);
-    const Key Wanted(FRootKey, Parts);
-    const bool Existed = Wanted.Exists();
-    if ((!Existed && !CanCreate) || !Wanted.Writable() || (!Existed && !Wanted.Create())) {
+    const VirtualKey Wanted(FRootKey, Parts);
+    if (!Wanted.Exists() && !CanCreate) {
+        return false;
+    }
+    // A machine-wide key the user has no copy of yet gets one, as a write to it would make.
+    if (!Wanted.Own.Writable() || (!Wanted.Own.Exists() && !Wanted.Own.Create())) {
         return false;
     }
     FCurrentPath = Parts.join('\\').toStdString();
@@ -163,15 +182,27 @@ void TRegistry::CloseKey() {
 }
 
 AnsiString TRegistry::ReadString(const AnsiString& Name) {
-    const std::unique_ptr<QSettings> Store = ValuesOf(FKeyOpen, FRootKey, FCurrentPath);
-    if (!Store) {
+    if (!FKeyOpen) {
         return {};
     }
-    const QFileInfo File(Store->fileName());
+    const VirtualKey Open(FRootKey, PartsOf(FCurrentPath));
+    const std::unique_ptr<QSettings> Own = Open.Own.Store();
+    if (!Own) {
+        return {};
+    }
+    const QFileInfo File(Own->fileName());
     if (File.exists() && !File.isReadable()) {
         RaiseFor("Failed to get data for", Name);
     }
-    const QVariant Value = Store->value(QString::fromUtf8(Name));
+    const QString ValueName = QString::fromUtf8(Name);
+    QVariant Value = Own->value(ValueName);
+    // A machine-wide store this user may not read presets nothing.
+    if (!Value.isValid() && Open.Machine) {
+        const std::unique_ptr<QSettings> Machine = Open.Machine->Store();
+        if (Machine && QFileInfo(Machine->fileName()).isReadable()) {
+            Value = Machine->value(ValueName);
+        }
+    }
     if (!Value.isValid()) {
         return {};
     }
@@ -183,7 +214,8 @@ AnsiString TRegistry::ReadString(const AnsiString& Name) {
 }
 
 void TRegistry::WriteString(const AnsiString& Name, const AnsiString& Value) {
-    const std::unique_ptr<QSettings> Store = ValuesOf(FKeyOpen, FRootKey, FCurrentPath);
+    const std::unique_ptr<QSettings> Store =
+        FKeyOpen ? VirtualKey(FRootKey, PartsOf(FCurrentPath)).Own.Store() : nullptr;
     if (!Store) {
         RaiseFor("Failed to set data for", Name);
     }

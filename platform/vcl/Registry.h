@@ -2,8 +2,12 @@
 // Keys and string values of the machine-wide settings store.
 //
 // HKEY_LOCAL_MACHINE\Software\<Organisation>\<Application> is the platform's
-// system-scope settings store of that organisation and application; a key can
-// be opened only with full access, i.e. when the store is writable.
+// system-scope settings store of that organisation and application, virtualised
+// per user: keys are opened, created and written in the user's own store
+// (<XDG_CONFIG_HOME>/<Organisation>/<Application>.conf), and a value it does not
+// hold is read from the machine-wide one (under the first XDG_CONFIG_DIRS
+// folder). A key can be opened only with full access, i.e. when the user's own
+// store is writable. HKEY_CURRENT_USER is that user's store alone.
 
 #include "platform/vcl/Classes.h"
 

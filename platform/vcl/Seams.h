@@ -6,6 +6,7 @@
 
 #include "platform/core/AnsiString.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -41,7 +42,9 @@ void SetShellHandler(std::function<void(const ShellRequest&)> Handler);
 void SetMemoCapacity(std::size_t Bytes);
 
 // TrayIcon.cpp: answers whether a tray host is on the desktop (offscreen has
-// none); nothing restores asking the desktop.
+// none); nothing restores asking the desktop. How long the icon waits for a
+// tray before it reports none; nothing restores half a minute.
 void SetTrayAvailable(std::optional<bool> Available);
+void SetTrayPatience(std::optional<std::chrono::milliseconds> Patience);
 
 } // namespace Seams

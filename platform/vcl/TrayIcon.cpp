@@ -35,13 +35,26 @@ bool TrayAvailable() {
     return TrayAvailableAnswer.value_or(QSystemTrayIcon::isSystemTrayAvailable());
 }
 
-// How often a program hidden in the tray looks whether the tray is still there.
+// How often a program hidden in the tray looks whether the tray is still there, and an icon
+// without a tray whether one has come.
 constexpr int TrayWatchMilliseconds = 1000;
+constexpr int TrayWaitMilliseconds = 250;
+
+// A tray that has not come within this time after the icon was shown is taken for none: a
+// desktop's panel starts within seconds of the programs of a login.
+std::optional<std::chrono::milliseconds> TrayPatienceAnswer;
+std::chrono::milliseconds TrayPatience() {
+    return TrayPatienceAnswer.value_or(std::chrono::seconds(30));
+}
 
 } // namespace
 
 void Seams::SetTrayAvailable(std::optional<bool> Available) {
     TrayAvailableAnswer = Available;
+}
+
+void Seams::SetTrayPatience(std::optional<std::chrono::milliseconds> Patience) {
+    TrayPatienceAnswer = Patience;
 }
 
 bool TrayClicks::Second(QElapsedTimer& LastClick) {
@@ -144,6 +157,8 @@ struct TTrayIcon::Impl {
     bool Hide = false;
     TTrayIconMessage RestoreOn = imNone;
     TTrayIconMessage PopupMenuOn = imNone;
+    // Visible as set; the icon itself shows only once there is a tray.
+    bool Wanted = false;
 
     // A menu for the tray's own context request goes to the icon itself: a StatusNotifier
     // host shows it from the panel (it is exported over D-Bus), an XEmbed tray has Qt pop it
@@ -153,6 +168,9 @@ struct TTrayIcon::Impl {
 
     // Runs while the windows are hidden in the tray.
     QTimer TrayWatch;
+    // Run while a shown icon waits for a tray: the look for one, and the end of the patience.
+    QTimer TrayWait;
+    QTimer TrayMissing;
 };
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<Impl>()) {
@@ -186,6 +204,26 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_u
             Guarded([this] { Restore(); });
         }
     });
+    FImpl->TrayWait.setInterval(TrayWaitMilliseconds);
+    QObject::connect(&FImpl->TrayWait, &QTimer::timeout, [this] {
+        if (TrayAvailable()) {
+            FImpl->TrayWait.stop();
+            FImpl->TrayMissing.stop();
+            FImpl->Icon.setVisible(true);
+            // Minimised to the taskbar meanwhile (a start into the tray before the panel):
+            // into the tray now, as if it had been there.
+            if (FImpl->Hide && Application->Minimized()) {
+                Application->HideTaskbarEntry();
+                FImpl->TrayWatch.start();
+            }
+        }
+    });
+    FImpl->TrayMissing.setSingleShot(true);
+    QObject::connect(&FImpl->TrayMissing, &QTimer::timeout, [this] {
+        if (OnTrayMissing) {
+            Guarded([this] { OnTrayMissing(this); });
+        }
+    });
     // Every minimise or restore command of the application goes through the tray.
     Application->HookSystemCommand(this, [this](unsigned Command) {
         if (Command == SC_MINIMIZE) {
@@ -203,18 +241,32 @@ TTrayIcon::~TTrayIcon() {
 }
 
 void TTrayIcon::SetVisible(bool Value) {
+    FImpl->TrayWait.stop();
+    FImpl->TrayMissing.stop();
     if (Value) {
-        // Without a tray a shown icon would vanish silently.
-        if (!TrayAvailable()) {
+        const QIcon Picture = TrayPicture();
+        if (Picture.isNull()) {
             throw Exception("Cannot Create System Shell Notification Icon");
         }
-        FImpl->Icon.setIcon(TrayPicture());
+        FImpl->Icon.setIcon(Picture);
+        // Shown without a tray, an icon would vanish silently: it waits for one instead.
+        if (!TrayAvailable()) {
+            FImpl->Wanted = true;
+            FImpl->TrayWait.start();
+            FImpl->TrayMissing.start(TrayPatience());
+            return;
+        }
     }
+    FImpl->Wanted = Value;
     FImpl->Icon.setVisible(Value);
 }
 
 bool TTrayIcon::Visible() const {
-    return FImpl->Icon.isVisible();
+    return FImpl->Wanted;
+}
+
+bool TTrayIcon::InTray() const {
+    return FImpl->Icon.isVisible() && TrayAvailable();
 }
 
 void TTrayIcon::SetPopupMenu(TPopupMenu* Value) {
@@ -240,10 +292,12 @@ void TTrayIcon::SetHint(const AnsiString& Value) {
 }
 
 // The main window is hidden rather than iconified: withdrawn while an iconify is still
-// pending, the window manager would report it restored.
+// pending, the window manager would report it restored. Without a tray the taskbar entry
+// stays as the way back: bringing the window back from there restores as the icon would.
 void TTrayIcon::Minimize() {
-    Application->Minimize(FImpl->Hide);
-    if (FImpl->Hide) {
+    const bool IntoTray = FImpl->Hide && InTray();
+    Application->Minimize(IntoTray);
+    if (IntoTray) {
         FImpl->TrayWatch.start();
     }
 }

@@ -6,9 +6,12 @@
 
 class TPopupMenu;
 
-// With Visible set the icon shows the application's icon; when no tray is on
-// the desktop, setting Visible raises Exception "Cannot Create System Shell
-// Notification Icon". With PopupMenuOn imRightClickUp the menu belongs to the
+// With Visible set the icon shows the application's icon, raising Exception
+// "Cannot Create System Shell Notification Icon" when it has no picture to show.
+// When no tray is on the desktop the icon waits for one and appears as soon as
+// a tray does, however late; meanwhile a minimise leaves the taskbar entry, the
+// way back, and when no tray has come within half a minute OnTrayMissing tells
+// so, once. With PopupMenuOn imRightClickUp the menu belongs to the
 // icon: the tray opens it on its own context request (at the pointer on an
 // XEmbed tray, from the panel on a StatusNotifier host, which gets it over
 // D-Bus). The icon is removed when the component is destroyed and
@@ -23,6 +26,8 @@ class TTrayIcon : public TComponent {
 
     void SetVisible(bool Value);
     bool Visible() const;
+    // Whether the icon is in a tray now.
+    bool InTray() const;
     void SetPopupMenu(TPopupMenu* Value);
     void SetHide(bool Value);
     void SetRestoreOn(TTrayIconMessage Value);
@@ -43,6 +48,7 @@ class TTrayIcon : public TComponent {
     void ShowMessage(const AnsiString& Title, const AnsiString& Text);
 
     TNotifyEvent OnRestore;
+    TNotifyEvent OnTrayMissing;
 
   private:
     struct Impl;

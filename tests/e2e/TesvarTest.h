@@ -29,7 +29,13 @@ class TesvarTest : public testing::Test {
 
     const std::filesystem::path& Scratch() const { return FScratch; }
     std::filesystem::path ConfigDirs() const { return FScratch / "xdg"; }
-    std::filesystem::path SettingsFile() const { return ConfigDirs() / "Morvelt" / "Tesvar.conf"; }
+    // The user's own store, where the program writes, and the machine-wide one behind it.
+    std::filesystem::path SettingsFile() const {
+        return FScratch / "config-home" / "Morvelt" / "Tesvar.conf";
+    }
+    std::filesystem::path MachineSettingsFile() const {
+        return ConfigDirs() / "Morvelt" / "Tesvar.conf";
+    }
     std::filesystem::path WorkFolder() const { return FScratch / "work"; }
 
     // The options StartProgram uses, for starting further copies of the program.

@@ -2,6 +2,9 @@
 // clipboard from its menu, restoring, quitting, and a desktop without one.
 #include "tests/e2e/TesvarTest.h"
 
+#include <fstream>
+#include <thread>
+
 namespace {
 
 using TrayTest = TesvarTest;
@@ -33,6 +36,16 @@ bool CommandsWorkOnTheEditor(TesvarProcess& Program) {
         Program.Click(Places::Copy);
         return X11::ClipboardText() == "привет";
     });
+}
+
+// A tray host, as the virtual desktop starts it.
+std::unique_ptr<ChildProcess> StartTray(const std::filesystem::path& Log) {
+    ChildProcess::Options Logged;
+    Logged.OutputFile = Log;
+    return std::make_unique<ChildProcess>(
+        std::vector<std::string>{"trayer", "--edge", "top", "--align", "right", "--widthtype",
+                                 "pixel", "--width", "120", "--height", "28"},
+        Logged);
 }
 
 } // namespace
@@ -112,11 +125,7 @@ TEST_F(TrayTest, ATrayThatGoesAwayBringsTheHiddenWindowBackAndTheIconReturnsWith
     EXPECT_TRUE(CommandsWorkOnTheEditor(*Program))
         << "clipboard: " << X11::ClipboardText().value_or("(no text)");
 
-    ChildProcess::Options Logged;
-    Logged.OutputFile = Scratch() / "trayer-again.log";
-    ChildProcess Tray({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
-                       "--width", "120", "--height", "28"},
-                      Logged);
+    const std::unique_ptr<ChildProcess> Tray = StartTray(Scratch() / "trayer-again.log");
     EXPECT_TRUE(Program->WaitForTrayIcon());
 }
 
@@ -126,15 +135,52 @@ TEST_F(TrayTest, QuitFromTheTrayMenuEndsTheProgramWithExitCode0) {
     EXPECT_EQ(Program->WaitForExit(), 0);
 }
 
-TEST_F(TrayAbsentTest, StartWithoutANotificationAreaShowsAnErrorAndEnds) {
-    StartProgram();
-    // "Cannot Create System Shell Notification Icon": the box comes instead of
-    // the main window.
-    std::optional<WindowId> Box = Program->WaitForMessageBox();
-    ASSERT_TRUE(Box) << "no message box";
-    for (const X11::ManagedWindow& Window : X11::ManagedWindows(Program->Pid()))
-        EXPECT_NE(Window.Title.rfind(MainWindowTitle, 0), 0u) << "the main window was shown";
-    ASSERT_TRUE(X11::Activate(*Box));
-    X11::Keys({"Return"});
-    EXPECT_EQ(Program->WaitForExit(), 0);
+// Without a notification area the program starts all the same; "Свернуть" iconifies the window
+// with its taskbar entry kept, and bringing it back from there makes the editor the target again.
+// A user told already why there is no icon: on a slow machine the half minute may pass.
+void NoTrayToldAlready(const std::filesystem::path& Scratch) {
+    std::filesystem::create_directories(Scratch / "config-home" / "Morvelt");
+    std::ofstream(Scratch / "config-home" / "Morvelt" / "Tesvar-notices.conf")
+        << "[General]\nNoTray=told\n";
+}
+
+TEST_F(TrayAbsentTest, WithoutANotificationAreaTheWindowMinimisesToTheTaskbarAndComesBack) {
+    NoTrayToldAlready(Scratch());
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    EXPECT_FALSE(Program->WaitForMessageBox(0ms)) << "a message box at start";
+    Program->Click(Places::Minimise);
+    ASSERT_TRUE(WindowHidden(Program->MainWindow()));
+    // Still one of the window manager's windows, which a taskbar lists.
+    const auto Listed = [&] {
+        for (const X11::ManagedWindow& Window : X11::ManagedWindows(Program->Pid()))
+            if (Window.Id == Program->MainWindow())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Listed());
+
+    // As a taskbar brings it back: the window target comes back with it (checked in-process).
+    RunChecked({"wmctrl", "-i", "-a", std::to_string(Program->MainWindow())});
+    ASSERT_TRUE(WindowShown(Program->MainWindow()));
+    EXPECT_TRUE(Listed());
+    EXPECT_TRUE(Program->Running());
+}
+
+// A panel that starts after the program, as at a login: the icon goes into it.
+TEST_F(TrayAbsentTest, ATrayThatComesLateGetsTheIcon) {
+    NoTrayToldAlready(Scratch());
+    const auto Started = std::chrono::steady_clock::now();
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    std::this_thread::sleep_until(Started + 2s);
+    const std::unique_ptr<ChildProcess> Tray = StartTray(Scratch() / "trayer-late.log");
+    ASSERT_TRUE(Program->WaitForTrayIcon());
+    EXPECT_FALSE(Program->WaitForMessageBox(0ms)) << "a message box";
+
+    // From now on the tray is the way back, as if it had been there from the start.
+    Program->Click(Places::Minimise);
+    ASSERT_TRUE(WindowHidden(Program->MainWindow()));
+    ASSERT_TRUE(Program->DoubleClickTrayIcon());
+    ASSERT_TRUE(WindowShown(Program->MainWindow()));
+    EXPECT_TRUE(CommandsWorkOnTheEditor(*Program))
+        << "clipboard: " << X11::ClipboardText().value_or("(no text)");
 }

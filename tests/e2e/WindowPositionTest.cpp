@@ -1,10 +1,14 @@
-// The window position kept in the machine-wide settings store between runs,
-// and a store that cannot be written.
+// The window position kept between runs in the user's own settings store, an
+// administrator's preset in the machine-wide store behind it, and a store that
+// cannot be written.
 #include "tests/e2e/TesvarTest.h"
 
 #include <csignal>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +24,12 @@ std::map<std::string, std::string> StoredValues(const std::filesystem::path& Fil
             Values[Line.substr(0, Equals)] = Line.substr(Equals + 1);
     }
     return Values;
+}
+
+std::string FileText(const std::filesystem::path& File) {
+    std::ostringstream Text;
+    Text << std::ifstream(File).rdbuf();
+    return Text.str();
 }
 
 bool FrameAt(WindowId Window, int Left, int Top) {
@@ -58,10 +68,73 @@ TEST_F(WindowPositionTest, PositionAtQuitIsWhereTheNextStartOpens) {
     EXPECT_TRUE(FrameAt(Program->MainWindow(), 230, 170));
 }
 
+TEST_F(WindowPositionTest, AnAdministratorsPresetOpensTheWindowUntilTheUserHasAPosition) {
+    std::filesystem::create_directories(MachineSettingsFile().parent_path());
+    std::ofstream(MachineSettingsFile()) << "[General]\nLeft=300\nTop=200\n";
+    const std::string Preset = FileText(MachineSettingsFile());
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    EXPECT_TRUE(FrameAt(Program->MainWindow(), 300, 200));
+    X11::MoveFrame(Program->MainWindow(), 230, 170);
+    ASSERT_TRUE(FrameAt(Program->MainWindow(), 230, 170));
+    ASSERT_TRUE(Program->ChooseFromTrayMenu(TrayMenu::Quit));
+    ASSERT_EQ(Program->WaitForExit(), 0);
+    EXPECT_EQ(FileText(MachineSettingsFile()), Preset);
+
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    EXPECT_TRUE(FrameAt(Program->MainWindow(), 230, 170));
+}
+
+// An ordinary user whose configuration folder nobody prepared: no message box at start or at
+// the end, and the position is kept in that user's own store.
+TEST_F(WindowPositionTest, AnOrdinaryUsersPositionIsKeptWithoutAnyMessage) {
+    constexpr int Uid = 4242;
+    const std::filesystem::path Home = Scratch() / "home";
+    const std::filesystem::path Runtime = Scratch() / "user-runtime";
+    std::filesystem::create_directories(Home);
+    std::filesystem::create_directories(Runtime);
+    ASSERT_EQ(chown(Home.c_str(), Uid, Uid), 0);
+    ASSERT_EQ(chown(Runtime.c_str(), Uid, Uid), 0);
+    std::filesystem::permissions(Runtime, std::filesystem::perms::owner_all);
+    // The user reaches its folders and the working folder, nothing else of the scratch folder.
+    std::filesystem::permissions(Scratch(), std::filesystem::perms::owner_all |
+                                                std::filesystem::perms::group_exec |
+                                                std::filesystem::perms::others_exec);
+    TesvarProcess::Options Options = ProgramOptions();
+    Options.Launcher = {"setpriv", "--reuid=" + std::to_string(Uid),
+                        "--regid=" + std::to_string(Uid), "--clear-groups", "--",
+                        // The default configuration folder, under the user's home.
+                        "env", "-u", "XDG_CONFIG_HOME"};
+    Options.Environment = {{"HOME", Home.string()}, {"XDG_RUNTIME_DIR", Runtime.string()}};
+    const auto Start = [&] {
+        Program = std::make_unique<TesvarProcess>(Options);
+        ASSERT_TRUE(Program->WaitForMainWindow());
+        // A message box at start comes before the window.
+        EXPECT_FALSE(Program->WaitForMessageBox(0ms));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    X11::MoveFrame(Program->MainWindow(), 230, 170);
+    ASSERT_TRUE(FrameAt(Program->MainWindow(), 230, 170));
+    ASSERT_TRUE(Program->ChooseFromTrayMenu(TrayMenu::Quit));
+    // A message box at the end would hold the program up.
+    ASSERT_EQ(Program->WaitForExit(), 0);
+    const std::filesystem::path Store = Home / ".config" / "Morvelt" / "Tesvar.conf";
+    EXPECT_EQ(StoredValues(Store)["Left"], "230");
+    EXPECT_EQ(StoredValues(Store)["Top"], "170");
+    struct stat Owner {};
+    ASSERT_EQ(stat(Store.c_str(), &Owner), 0);
+    EXPECT_EQ(Owner.st_uid, static_cast<uid_t>(Uid));
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_TRUE(FrameAt(Program->MainWindow(), 230, 170));
+}
+
 TEST_F(WindowPositionTest, StoreThatCannotBeWrittenIsReportedAtStartAndAtQuit) {
     // No folder can be made below a regular file, whoever runs the test.
     std::ofstream(Scratch() / "not-a-folder").put('x');
-    StartProgram(Scratch() / "not-a-folder" / "xdg");
+    TesvarProcess::Options Options = ProgramOptions();
+    Options.Environment = {{"XDG_CONFIG_HOME", (Scratch() / "not-a-folder" / "config").string()}};
+    Program = std::make_unique<TesvarProcess>(Options);
 
     // "Failed to set data for 'Left'." comes before the window is shown.
     ASSERT_NO_FATAL_FAILURE(DismissMessageBox(*Program));

@@ -47,7 +47,11 @@ class MainWindowTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(StoreDir.isValid());
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(StoreDir.path()));
+        // The user's own store; the machine-wide one behind it is empty.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(StoreDir.path()));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(StoreDir.path() + "/machine"));
+        // The user's files of the additions (shortcuts, notices given) beside it.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, StoreDir.path());
         Seams::SetMessageBoxHandler(
             [this](const Seams::MessageBoxShown& Box) { Boxes.push_back(Box); });
         Seams::SetFileDialogHandler([this](const TOpenDialog&) -> std::optional<AnsiString> {

@@ -46,6 +46,20 @@ TEST_F(TrayAndPositionTest, MinimiseSwitchesTheWindowTargetToTheClipboardAndBack
     EXPECT_EQ(AutoClipboardMode, 0);
 }
 
+// Without a tray the window goes to the taskbar with the same switch, and coming back from
+// there (the window system's de-iconify) switches back.
+TEST_F(TrayAndPositionTest, WithoutATrayMinimiseGoesToTheTaskbarWithTheSameSwitch) {
+    Seams::SetTrayAvailable(false);
+    Form->Exit->Click();
+    EXPECT_TRUE(Form->Widget()->isMinimized());
+    EXPECT_TRUE(Form->RadioButton2->Checked());
+    EXPECT_EQ(AutoClipboardMode, 1);
+
+    Form->Widget()->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(Form->RadioButton1->Checked());
+    EXPECT_EQ(AutoClipboardMode, 0);
+}
+
 TEST_F(TrayAndPositionTest, ClipboardTargetChosenByHandStaysThroughMinimiseAndRestore) {
     Form->RadioButton2->SetChecked(true);
     Form->Exit->Click();
@@ -103,7 +117,7 @@ TEST_F(TrayAndPositionTest, StoreThatCannotBeWrittenIsReportedAtStartAndEnd) {
     QFile Blocker(StoreDir.path() + "/blocker");
     ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
     Blocker.close();
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Blocker.fileName()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Blocker.fileName()));
 
     TFMain* Window = Start();
     ASSERT_EQ(Boxes.size(), 1u);
@@ -112,6 +126,24 @@ TEST_F(TrayAndPositionTest, StoreThatCannotBeWrittenIsReportedAtStartAndEnd) {
     End(Window);
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[1].Text, "Failed to set data for 'Top'");
+}
+
+// A desktop without a tray: the window works all the same, and the user hears why there is no
+// icon once, not at every start.
+TEST_F(TrayAndPositionTest, WithoutATrayTheUserIsToldOnceWhyThereIsNoIcon) {
+    Seams::SetTrayAvailable(false);
+    Seams::SetTrayPatience(std::chrono::milliseconds(100));
+    TFMain* Window = Start();
+    EXPECT_TRUE(Boxes.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Boxes.empty(); }));
+    EXPECT_NE(Boxes[0].Text.find("нет области уведомлений"), AnsiString::npos) << Boxes[0].Text;
+    End(Window);
+
+    Window = Start();
+    QTest::qWait(400);
+    EXPECT_EQ(Boxes.size(), 1u);
+    End(Window);
+    Seams::SetTrayPatience(std::nullopt);
 }
 
 TEST_F(TrayAndPositionTest, AHugeStoredValueGivesAShortMessageAndStaysAsItIs) {

@@ -1,5 +1,5 @@
-// Registry keys and string values over the settings store, which the tests move to
-// temporary folders.
+// Registry keys and string values over the settings store, virtualised per user, whose
+// machine-wide and per-user folders the tests move to temporary folders.
 #include "platform/vcl/Registry.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
@@ -46,7 +46,20 @@ class RegistryTest : public testing::Test {
         Registry.OpenKey("Tesvar", true);
     }
 
-    // Writes a line into the program's settings file as someone editing it would.
+    // The program's first start against the store, meant for a child process: nothing may be
+    // read, and the default is written. A read that blocks ends the child, and the test fails
+    // instead of hanging.
+    static void FirstStart() {
+        ::alarm(20);
+        TRegistry Registry;
+        OpenProgramKey(Registry);
+        if (!Registry.ReadString("Left").empty()) {
+            throw Exception("a value was read");
+        }
+        Registry.WriteString("Left", "10");
+    }
+
+    // Writes a line into the program's machine-wide settings file as an administrator would.
     void PutLine(const char* Line) {
         QDir().mkpath(System.path() + "/Morvelt");
         QFile File(System.path() + "/Morvelt/Tesvar.conf");
@@ -54,8 +67,12 @@ class RegistryTest : public testing::Test {
         File.write(QByteArray(Line) + "\n");
     }
 
-    // The program's settings file itself, without the organisation's file behind it.
+    // The program's settings files themselves: the user's own, where values are written, and the
+    // machine-wide one.
     QSettings ProgramStore() const {
+        return QSettings(User.path() + "/Morvelt/Tesvar.conf", QSettings::IniFormat);
+    }
+    QSettings MachineStore() const {
         return QSettings(System.path() + "/Morvelt/Tesvar.conf", QSettings::IniFormat);
     }
 
@@ -71,7 +88,8 @@ TEST_F(RegistryTest, TheProgramKeyIsCreatedAndKeepsItsValues) {
         Registry.WriteString("Left", "-20");
         Registry.WriteString("Top", "Текст");
     }
-    EXPECT_TRUE(QFile::exists(System.path() + "/Morvelt/Tesvar.conf"));
+    EXPECT_TRUE(QFile::exists(User.path() + "/Morvelt/Tesvar.conf"));
+    EXPECT_FALSE(QFile::exists(System.path() + "/Morvelt"));
     EXPECT_EQ(ProgramStore().value("Left").toString(), "-20");
 
     TRegistry Registry;
@@ -116,19 +134,64 @@ TEST_F(RegistryTest, ValuesBelongToTheirOwnKeyAndRoot) {
     EXPECT_EQ(MessageOf<ERegistryException>([&] { Registry.WriteString("Left", "organisation"); }),
               "Failed to set data for 'Left'");
     EXPECT_EQ(Registry.ReadString("Left"), "");
-    EXPECT_TRUE(QDir(System.path()).entryList({"*.conf"}).isEmpty());
+    EXPECT_TRUE(QDir(User.path()).entryList({"*.conf"}).isEmpty());
     ASSERT_TRUE(Registry.OpenKey("Tesvar", true));
     Registry.WriteString("Left", "program");
     ASSERT_TRUE(Registry.OpenKey("\\Software\\Morvelt", false));
     EXPECT_EQ(Registry.ReadString("Left"), "");
 
-    // The current user's root is a store of its own.
+    // The current user's root is the user's store alone: nothing comes from the machine's.
+    PutLine("Top=machine");
     Registry.SetRootKey(HKEY_CURRENT_USER);
     EXPECT_EQ(Registry.ReadString("Left"), "");
-    ASSERT_TRUE(Registry.OpenKey("Software\\Morvelt\\Tesvar", true));
-    Registry.WriteString("Left", "user");
-    EXPECT_TRUE(QFile::exists(User.path() + "/Morvelt/Tesvar.conf"));
-    EXPECT_EQ(ProgramStore().value("Left").toString(), "program");
+    ASSERT_TRUE(Registry.OpenKey("Software\\Morvelt\\Tesvar", false));
+    EXPECT_EQ(Registry.ReadString("Left"), "program");
+    EXPECT_EQ(Registry.ReadString("Top"), "");
+}
+
+TEST_F(RegistryTest, TheMachinesValuesAreReadUntilTheUsersOwnReplaceThem) {
+    PutLine("Left=300");
+    PutLine("Top=40");
+    const QFile::Permissions Preset = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(System.path() + "/Morvelt/Tesvar.conf", Preset);
+    {
+        TRegistry Registry;
+        // Without creating, too: the machine's key is there.
+        Registry.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(Registry.OpenKey("Software\\Morvelt\\Tesvar", false));
+        EXPECT_EQ(Registry.ReadString("Left"), "300");
+        Registry.WriteString("Left", "5");
+        EXPECT_EQ(Registry.ReadString("Left"), "5");
+        EXPECT_EQ(Registry.ReadString("Top"), "40");
+    }
+    EXPECT_EQ(ProgramStore().value("Left").toString(), "5");
+    EXPECT_FALSE(ProgramStore().contains("Top"));
+    EXPECT_EQ(MachineStore().value("Left").toString(), "300");
+
+    // A user's empty value is the user's: the machine's is not read behind it.
+    TRegistry Registry;
+    OpenProgramKey(Registry);
+    Registry.WriteString("Top", "");
+    EXPECT_EQ(Registry.ReadString("Top"), "");
+}
+
+// The machine-wide store is only read: one that is no usable file presets nothing, never blocks,
+// and keeps the user's own store working.
+TEST_F(RegistryTest, AMachineStoreThatIsNoUsableFileIsPassedOver) {
+    ASSERT_TRUE(QDir(System.path()).mkdir("Morvelt"));
+    ::chmod(QFile::encodeName(User.path()), 0777);
+    const QByteArray Fifo = QFile::encodeName(System.path() + "/Morvelt/Tesvar.conf");
+    ASSERT_EQ(::mkfifo(Fifo, 0666), 0);
+    EXPECT_EQ(RunInChild(FirstStart, ChildUser::Same), "");
+    EXPECT_EQ(ProgramStore().value("Left").toString(), "10");
+
+    // One this user may not read.
+    QFile::remove(QFile::decodeName(Fifo));
+    PutLine("Left=300");
+    ::chmod(Fifo, 0600);
+    QFile::remove(User.path() + "/Morvelt/Tesvar.conf");
+    QDir(User.path()).rmdir("Morvelt");
+    EXPECT_EQ(RunInChild(FirstStart, ChildUser::Unprivileged), "");
 }
 
 TEST_F(RegistryTest, ReadingTellsMissingEmptyAndForeignValuesApart) {
@@ -157,7 +220,7 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenOpensNoKey) {
     QFile File(Blocker);
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
     File.close();
-    UseStoreFolders(Blocker, User.path());
+    UseStoreFolders(System.path(), Blocker);
 
     TRegistry Registry;
     OpenProgramKey(Registry);
@@ -173,8 +236,8 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenOpensNoKey) {
               "Failed to set data for 'Top'");
 }
 
-// The program's start against a settings file that cannot be used: the write of the default
-// "Left" fails, at once, and no other file is read or written in its place.
+// The program's start against a user's settings file that cannot be used: the write of the
+// default "Left" fails, at once, and no other file is read or written in its place.
 TEST_F(RegistryTest, AStoreFileThatIsNoUsableFileOpensNoKeyAndNeverBlocks) {
     struct Case {
         const char* Kind;
@@ -206,35 +269,25 @@ TEST_F(RegistryTest, AStoreFileThatIsNoUsableFileOpensNoKeyAndNeverBlocks) {
          ChildUser::Unprivileged},
     };
     for (const Case& C : Cases) {
-        QTemporaryDir Machine;
+        QTemporaryDir Own;
         // Everyone may write the folders: only the file itself is in the way.
-        ASSERT_TRUE(QDir(Machine.path()).mkdir("Morvelt"));
-        for (const QString& Folder : {Machine.path(), Machine.path() + "/Morvelt"})
+        ASSERT_TRUE(QDir(Own.path()).mkdir("Morvelt"));
+        for (const QString& Folder : {Own.path(), Own.path() + "/Morvelt"})
             ::chmod(QFile::encodeName(Folder), 0777);
-        const QByteArray File = QFile::encodeName(Machine.path() + "/Morvelt/Tesvar.conf");
+        const QByteArray File = QFile::encodeName(Own.path() + "/Morvelt/Tesvar.conf");
         ASSERT_TRUE(C.Make(File)) << C.Kind;
         struct stat Before {};
         ::stat(File, &Before);
-        UseStoreFolders(Machine.path(), User.path());
+        UseStoreFolders(System.path(), Own.path());
 
-        const AnsiString Outcome = RunInChild(
-            [] {
-                // A read that blocks ends the child, and the test fails instead of hanging.
-                ::alarm(20);
-                TRegistry Registry;
-                OpenProgramKey(Registry);
-                if (!Registry.ReadString("Left").empty()) {
-                    throw Exception("a value was read");
-                }
-                Registry.WriteString("Left", "10");
-            },
-            C.User);
+        const AnsiString Outcome = RunInChild(FirstStart, C.User);
         EXPECT_EQ(Outcome, "Failed to set data for 'Left'") << C.Kind;
-        EXPECT_EQ(QDir(Machine.path() + "/Morvelt")
+        EXPECT_EQ(QDir(Own.path() + "/Morvelt")
                       .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{"Tesvar.conf"})
             << C.Kind;
-        EXPECT_TRUE(QDir(Machine.path()).entryList({"*.conf"}).isEmpty()) << C.Kind;
+        EXPECT_TRUE(QDir(Own.path()).entryList({"*.conf"}).isEmpty()) << C.Kind;
+        EXPECT_FALSE(QFile::exists(System.path() + "/Morvelt")) << C.Kind;
         struct stat After {};
         ::stat(File, &After);
         EXPECT_EQ(After.st_mode, Before.st_mode) << C.Kind;

@@ -1,5 +1,5 @@
-// The tray icon: its refusal without a tray, the minimise and restore commands it takes
-// over, the clicks it reacts to, and its menu.
+// The tray icon: its wait for a tray, the minimise and restore commands it takes over, the
+// clicks it reacts to, and its menu.
 #include "platform/vcl/TrayIcon.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Menus.h"
@@ -17,6 +17,8 @@
 
 #include <memory>
 #include <vector>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -57,13 +59,59 @@ class TrayIconTest : public testing::Test {
     std::vector<bool> Restores;
 };
 
-TEST_F(TrayIconTest, WithoutATrayTheIconCannotBeShown) {
+TEST_F(TrayIconTest, WithoutATrayTheIconWaitsForOneAndSaysOnceWhenNoneCame) {
+    Seams::SetTrayPatience(300ms);
+    struct Waiting {
+        explicit Waiting() {
+            Icon.OnTrayMissing = [this](TObject* Sender) { Missing += Sender == &Icon; };
+        }
+        TTrayIcon Icon{nullptr};
+        int Missing = 0;
+    };
     Seams::SetTrayAvailable(false);
-    TTrayIcon Lonely(nullptr);
-    EXPECT_EQ(MessageOf<Exception>([&] { Lonely.SetVisible(true); }),
+    Waiting Late;
+    Late.Icon.SetVisible(true);
+    EXPECT_TRUE(Late.Icon.Visible());
+    EXPECT_FALSE(Late.Icon.InTray());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Late.Missing == 1; }));
+    // However late, a tray gets the icon; the report stays the only one.
+    Seams::SetTrayAvailable(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Late.Icon.InTray(); }));
+    EXPECT_EQ(Late.Missing, 1);
+
+    // A tray that comes within the patience is no missing tray.
+    Seams::SetTrayAvailable(false);
+    Waiting Soon;
+    Soon.Icon.SetVisible(true);
+    Seams::SetTrayAvailable(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Soon.Icon.InTray(); }));
+    QTest::qWait(500);
+    EXPECT_EQ(Soon.Missing, 0);
+    Seams::SetTrayPatience(std::nullopt);
+}
+
+TEST_F(TrayIconTest, AnIconWithoutAPictureCannotBeShown) {
+    const QIcon Picture = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon());
+    TTrayIcon Blank(nullptr);
+    EXPECT_EQ(MessageOf<Exception>([&] { Blank.SetVisible(true); }),
               "Cannot Create System Shell Notification Icon");
-    EXPECT_FALSE(Lonely.Visible());
+    QApplication::setWindowIcon(Picture);
+    EXPECT_FALSE(Blank.Visible());
     EXPECT_TRUE(Icon->Visible());
+}
+
+// Without a tray the taskbar entry is the way back: the window is iconified, not hidden, and
+// bringing it back restores as the icon does.
+TEST_F(TrayIconTest, WithoutATrayAMinimiseKeepsTheTaskbarEntry) {
+    Seams::SetTrayAvailable(false);
+    Form->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(Application->Minimized());
+    EXPECT_TRUE(Form->Widget()->isVisible());
+    EXPECT_TRUE(Form->Widget()->isMinimized());
+    Application->SystemCommand(SC_RESTORE);
+    EXPECT_FALSE(Form->Widget()->isMinimized());
+    EXPECT_EQ(Restores, std::vector<bool>{true});
 }
 
 TEST_F(TrayIconTest, MinimiseCommandsGoIntoTheTrayAndRestoreComesBack) {
