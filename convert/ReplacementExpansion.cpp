@@ -156,6 +156,10 @@ constexpr std::array<std::array<char, 64>, 2> TwoPairIndexes = {
 // beyond each replacement's length are squeezed out.
 TESVAR_TARGET_AVX512VBMI2 char* Avx512Vbmi2(const ReplacementMap& map, const char* source,
                                             std::size_t length, char* destination) {
+    // A run shorter than one block, as between emoji, would pay for loading the maps alone.
+    if (length < 64) {
+        return Plain(map, source, length, destination);
+    }
     std::array<byte_lookup::Avx512Map, MaxReplacementLength> characterMaps;
     for (std::size_t k = 0; k < MaxReplacementLength; ++k) {
         characterMaps[k] = byte_lookup::LoadAvx512Map(map.characters[k]);
