@@ -3,9 +3,10 @@
 // any display it says so and ends with 1 (Qt itself would abort). A start
 // while the program already runs brings its window back instead, or hands it
 // the command asked for on the selection or the clipboard; with none running,
-// the command runs in this one once its window is made. "--tray" starts
-// straight into the tray, as after "Свернуть"; "--autostart on|off" only
-// writes or removes the user's entry that starts it so at login.
+// the command runs in this one once its window is made, and it goes into the
+// tray. "--tray" starts straight into the tray, as after "Свернуть";
+// "--autostart on|off" only writes or removes the user's entry that starts it
+// so at login.
 #include "app/StartRequests.h"
 #include "form/Form.h"
 #include "platform/core/Display.h"
@@ -76,7 +77,8 @@ int main(int argc, char* argv[]) {
         Application->CreateForm(FMain);
         // Before the window shows: the selection's application still has the keyboard.
         RunCommandRequest(*Request);
-        if (IntoTray)
+        // A command from a desktop shortcut starts the program as a login would: in the tray.
+        if (IntoTray || *Request != "restore")
             FMain->ExitClick(FMain);
         Application->Run();
     } catch (const std::exception& E) {

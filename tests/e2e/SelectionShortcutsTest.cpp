@@ -437,6 +437,9 @@ TEST_F(SelectionShortcutsTest, SelectionCommandByNameStartsTheProgramWhenNoneRun
     EXPECT_TRUE(WaitUntil([&] { return FileText(Pasted) == "Привет"; }))
         << "pasted: " << FileText(Pasted);
     EXPECT_TRUE(Program->Running());
+    // Started by a desktop shortcut, it waits in the tray as after a login.
+    ASSERT_TRUE(Program->WaitForTrayIcon());
+    EXPECT_TRUE(X11::ManagedWindows(Program->Pid()).empty()) << "a window was shown";
     // And it answers the next command as the running program.
     ASSERT_TRUE(X11::SetClipboardText("ghbdtn"));
     EXPECT_EQ(Start({"--clipboard", "1"})->WaitForExit(), 0);
