@@ -1,10 +1,11 @@
-// Start-up: the application object, the main window, the message loop. The
-// program ends with exit code 0; an error during start-up is shown. Without
-// any display it says so and ends with 1 (Qt itself would abort). A start
-// while the program already runs brings its window back instead, or hands it
-// the command asked for on the selection or the clipboard; with none running,
-// the command runs in this one once its window is made, and it goes into the
-// tray. "--tray" starts straight into the tray, as after "Свернуть";
+// Start-up: the application object, the desktop services it runs with, the
+// main window, the message loop. The program ends with exit code 0; an error
+// during start-up is shown. Without any display it says so and ends with 1
+// (Qt itself would abort). A start while the program already runs brings its
+// window back instead, or hands it the command asked for on the selection or
+// the clipboard; with none running, the command runs in this one once its
+// window is made, and it goes into the tray. "--tray" starts straight into the
+// tray, as after "Свернуть";
 // "--autostart on|off" only writes or removes the user's entry that starts it
 // so at login.
 #include "app/StartRequests.h"
@@ -12,7 +13,11 @@
 #include "platform/core/Display.h"
 #include "platform/core/LargeBlocks.h"
 #include "platform/desktop/Autostart.h"
+#include "platform/desktop/ClipboardKeeper.h"
+#include "platform/desktop/EndSignals.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/desktop/Translations.h"
+#include "platform/desktop/WindowSystemChoice.h"
 #include "platform/vcl/Application.h"
 
 #include <cstdio>
@@ -69,8 +74,18 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     KeepLargeBlocksInHeap();
+    X11UnderWayland Platform;
     TApplication App(argc, argv);
-    if (HandToRunningProgram(*Request, RunCommandRequest))
+    Platform.Forget();
+    const Translations Texts;
+    // Declared after the application, so gone before it ends: a signal during the
+    // end ends the program at once.
+    const EndSignals Signals([] { Application->EndRequested(); });
+    Application->OnEnded = KeepClipboardAfterExit;
+    // A later start's restore brings the window back as a double-click on the tray icon does:
+    // through the window system's restore command, which the tray icon takes over.
+    if (HandToRunningProgram(
+            *Request, [] { Application->SystemCommand(SC_RESTORE); }, RunCommandRequest))
         return 0;
     try {
         Application->Initialize();

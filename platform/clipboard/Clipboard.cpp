@@ -2,7 +2,6 @@
 
 #include "platform/clipboard/CompoundText.h"
 #include "platform/core/Exceptions.h"
-#include "platform/vcl/internal/ByteText.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -47,16 +46,6 @@ void ReplaceUnpairedSurrogates(QString& Text) {
     }
 }
 
-std::optional<QString> ReadClipboardText() {
-    QElapsedTimer Timer;
-    Timer.start();
-    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
-    std::optional<QString> Text = Data ? PlainText(*Data) : std::nullopt;
-    if ((!Text || Text->isEmpty()) && Timer.elapsed() >= OwnerTimeoutMs)
-        throw EClipboardException("Буфер обмена не отвечает");
-    return Text;
-}
-
 } // namespace
 
 std::optional<QString> PlainText(const QMimeData& Data) {
@@ -74,28 +63,14 @@ std::optional<QString> PlainText(const QMimeData& Data) {
     return std::nullopt;
 }
 
-QMimeData* ClipboardData(std::string_view Bytes) {
-    auto* Data = new QMimeData;
-    Data->setText(DecodeBytes(CodePage::Ansi1251, Bytes));
-    return Data;
-}
-
-void WriteClipboardBytes(std::string_view Bytes) {
-    QGuiApplication::clipboard()->setMimeData(ClipboardData(Bytes));
-}
-
-std::optional<AnsiString> TextBytes(const QMimeData& Data) {
-    const std::optional<QString> Text = PlainText(Data);
-    if (!Text)
-        return std::nullopt;
-    return EncodeText(CodePage::Ansi1251, *Text);
-}
-
-std::optional<AnsiString> ReadClipboardBytes() {
-    const std::optional<QString> Text = ReadClipboardText();
-    if (!Text)
-        return std::nullopt;
-    return EncodeText(CodePage::Ansi1251, *Text);
+std::optional<QString> ReadClipboardText() {
+    QElapsedTimer Timer;
+    Timer.start();
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+    std::optional<QString> Text = Data ? PlainText(*Data) : std::nullopt;
+    if ((!Text || Text->isEmpty()) && Timer.elapsed() >= OwnerTimeoutMs)
+        throw EClipboardException("Буфер обмена не отвечает");
+    return Text;
 }
 
 void WriteClipboardUtf8(std::string_view Text) {

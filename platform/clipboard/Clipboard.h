@@ -1,8 +1,7 @@
 #pragma once
-// The system clipboard's plain text. The editors read and write it as code
-// page 1251 bytes, byte for byte (the system's 8-bit code page of the
-// program's text); the clipboard target's work buffer as Unicode (UTF-8).
-// Every text format the platform offers counts as text.
+// The system clipboard's plain text. Every text format the platform offers
+// counts as text. The clipboard target's work buffer reads and writes it as
+// Unicode (UTF-8).
 
 #include "platform/core/AnsiString.h"
 
@@ -13,17 +12,13 @@
 
 class QMimeData;
 
-QMimeData* ClipboardData(std::string_view Bytes);
-void WriteClipboardBytes(std::string_view Bytes);
-// Nothing when the clipboard holds no text.
-std::optional<AnsiString> ReadClipboardBytes();
-// The text of clipboard data as bytes; nothing when it holds no text.
-std::optional<AnsiString> TextBytes(const QMimeData& Data);
+// The plain text of clipboard data in any format it offers: Qt's own plain
+// text, plain text in a named character set, or X's compound text.
+std::optional<QString> PlainText(const QMimeData& Data);
+// The clipboard's plain text; nothing when it holds no text. Raises
+// EClipboardException when the clipboard's owner does not answer.
+std::optional<QString> ReadClipboardText();
 
 void WriteClipboardUtf8(std::string_view Text);
 // Nothing when the clipboard holds no text. Invalid text becomes U+FFFD.
 std::optional<AnsiString> ReadClipboardUtf8();
-
-// The plain text of clipboard data in any format it offers: Qt's own plain
-// text, plain text in a named character set, or X's compound text.
-std::optional<QString> PlainText(const QMimeData& Data);

@@ -6,8 +6,7 @@
 #include "platform/desktop/SingleInstance.h"
 
 #include "platform/core/Display.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/internal/Guard.h"
+#include "platform/vcl/Guard.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -66,14 +65,15 @@ bool AskRunningProgram(const QString& Path, const std::string& Request) {
 }
 
 // One later start: a line within the size and the time allowed, or the connection goes.
-void Answer(QLocalSocket* Client, const std::function<void(const std::string&)>& OnRequest) {
+void Answer(QLocalSocket* Client, const std::function<void()>& Restore,
+            const std::function<void(const std::string&)>& OnRequest) {
     QObject::connect(Client, &QLocalSocket::disconnected, Client, &QObject::deleteLater);
     auto* Silence = new QTimer(Client);
     Silence->setSingleShot(true);
     QObject::connect(Silence, &QTimer::timeout, Client, &QLocalSocket::abort);
     QObject::connect(Silence, &QTimer::timeout, Client, &QObject::deleteLater);
     Silence->start(ClientMs);
-    QObject::connect(Client, &QLocalSocket::readyRead, Client, [Client, OnRequest] {
+    QObject::connect(Client, &QLocalSocket::readyRead, Client, [Client, Restore, OnRequest] {
         if (!Client->canReadLine()) {
             if (Client->bytesAvailable() > LongestRequest) {
                 Client->abort();
@@ -82,20 +82,18 @@ void Answer(QLocalSocket* Client, const std::function<void(const std::string&)>&
             return;
         }
         const std::string Request = Client->readLine(LongestRequest + 1).chopped(1).toStdString();
-        if (Request == RestoreRequest && Application != nullptr)
-            Guarded([] { Application->SystemCommand(SC_RESTORE); });
+        if (Request == RestoreRequest && Restore)
+            Guarded(Restore);
         else if (Request != RestoreRequest && OnRequest)
             Guarded([&] { OnRequest(Request); });
         Client->disconnectFromServer();
     });
 }
 
-// The restore goes the way of the window system's restore command, which the tray icon turns
-// into the same restore as a double-click on it.
-void AnswerLaterStarts(QLocalServer* Server,
+void AnswerLaterStarts(QLocalServer* Server, const std::function<void()>& Restore,
                        const std::function<void(const std::string&)>& OnRequest) {
     Server->setMaxPendingConnections(MostClients);
-    QObject::connect(Server, &QLocalServer::newConnection, Server, [Server, OnRequest] {
+    QObject::connect(Server, &QLocalServer::newConnection, Server, [Server, Restore, OnRequest] {
         while (QLocalSocket* Client = Server->nextPendingConnection()) {
             // More at once than any number of starts would make: the excess is turned away.
             if (Server->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly).size() >
@@ -104,14 +102,14 @@ void AnswerLaterStarts(QLocalServer* Server,
                 Client->deleteLater();
                 continue;
             }
-            Answer(Client, OnRequest);
+            Answer(Client, Restore, OnRequest);
         }
     });
 }
 
 } // namespace
 
-bool HandToRunningProgram(const std::string& Request,
+bool HandToRunningProgram(const std::string& Request, std::function<void()> Restore,
                           std::function<void(const std::string& Request)> OnRequest) {
     const QString Path = ServerPath();
     if (Path.isEmpty())
@@ -131,6 +129,6 @@ bool HandToRunningProgram(const std::string& Request,
     // The lock is held as long as the server answers.
     QObject::connect(Server, &QObject::destroyed, [Lock] {});
     if (Server->listen(Path))
-        AnswerLaterStarts(Server, OnRequest);
+        AnswerLaterStarts(Server, Restore, OnRequest);
     return false;
 }

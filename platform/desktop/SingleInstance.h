@@ -10,8 +10,7 @@ inline const std::string RestoreRequest = "restore";
 // True when this user's program already runs on this screen, however its display is spelt (or
 // is starting, or cannot answer): Request, one short line, has been
 // handed to it, and this start has nothing more to do. "restore" asks it to bring its main window
-// back as a double-click on its tray icon does. Otherwise this program answers later starts
-// while the application object lives: "restore" as said, any other request with OnRequest.
-// Needs the application object.
-bool HandToRunningProgram(const std::string& Request,
+// back. Otherwise this program answers later starts while the application object lives:
+// "restore" with Restore, any other request with OnRequest. Needs the application object.
+bool HandToRunningProgram(const std::string& Request, std::function<void()> Restore,
                           std::function<void(const std::string& Request)> OnRequest);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstring>
 
@@ -21,30 +23,49 @@ constexpr LayerText RussianTexts[] = {
      "%1 не существует.\nСоздать его?"},
 };
 
+// The layer's own texts in Russian.
+class LayerTexts : public QTranslator {
+  public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* Context, const char* Source, const char*, int) const override {
+        for (const LayerText& Text : RussianTexts) {
+            if (Context != nullptr && Source != nullptr &&
+                std::strcmp(Context, Text.Context) == 0 && std::strcmp(Source, Text.Source) == 0)
+                return QString::fromUtf8(Text.Russian);
+        }
+        return {};
+    }
+};
+
 } // namespace
 
-Translations::Translations(const QLocale& Locale) {
-    FQtLoaded = FQt.load(Locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    if (FQtLoaded)
-        QCoreApplication::installTranslator(&FQt);
-    FLayerUsed = Locale.language() == QLocale::Russian;
-    if (FLayerUsed)
-        QCoreApplication::installTranslator(&FLayer);
-}
-
-Translations::~Translations() {
-    if (FLayerUsed)
-        QCoreApplication::removeTranslator(&FLayer);
-    if (FQtLoaded)
-        QCoreApplication::removeTranslator(&FQt);
-}
-
-QString Translations::LayerTexts::translate(const char* Context, const char* Source, const char*,
-                                            int) const {
-    for (const LayerText& Text : RussianTexts) {
-        if (Context != nullptr && Source != nullptr && std::strcmp(Context, Text.Context) == 0 &&
-            std::strcmp(Source, Text.Source) == 0)
-            return QString::fromUtf8(Text.Russian);
+struct Translations::Impl {
+    explicit Impl(const QLocale& Locale) {
+        QtLoaded =
+            Qt.load(Locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        if (QtLoaded)
+            QCoreApplication::installTranslator(&Qt);
+        LayerUsed = Locale.language() == QLocale::Russian;
+        if (LayerUsed)
+            QCoreApplication::installTranslator(&Layer);
     }
-    return {};
-}
+
+    ~Impl() {
+        if (LayerUsed)
+            QCoreApplication::removeTranslator(&Layer);
+        if (QtLoaded)
+            QCoreApplication::removeTranslator(&Qt);
+    }
+
+    QTranslator Qt;
+    LayerTexts Layer;
+    bool QtLoaded = false;
+    bool LayerUsed = false;
+};
+
+Translations::Translations() : FImpl(std::make_unique<Impl>(QLocale::system())) {}
+
+Translations::Translations(const std::string& LocaleName)
+    : FImpl(std::make_unique<Impl>(QLocale(QString::fromStdString(LocaleName)))) {}
+
+Translations::~Translations() = default;

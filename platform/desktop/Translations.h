@@ -3,27 +3,20 @@
 // the user's language, from Qt's own catalogue, and the layer's few texts that catalogue
 // lacks. Installed while the object lives.
 
-#include <QLocale>
-#include <QTranslator>
+#include <memory>
+#include <string>
 
 class Translations {
   public:
-    explicit Translations(const QLocale& Locale);
+    // In the language of the system's locale.
+    Translations();
+    // In the language of the locale named as "ru_RU".
+    explicit Translations(const std::string& LocaleName);
     ~Translations();
     Translations(const Translations&) = delete;
     Translations& operator=(const Translations&) = delete;
 
   private:
-    // The layer's own texts in Russian.
-    class LayerTexts : public QTranslator {
-      public:
-        bool isEmpty() const override { return false; }
-        QString translate(const char* Context, const char* Source, const char* Disambiguation,
-                          int Count) const override;
-    };
-
-    QTranslator FQt;
-    LayerTexts FLayer;
-    bool FQtLoaded = false;
-    bool FLayerUsed = false;
+    struct Impl;
+    std::unique_ptr<Impl> FImpl;
 };

@@ -1,7 +1,7 @@
 #include "platform/desktop/UserSettingsWatch.h"
 
 #include "platform/desktop/UserSettings.h"
-#include "platform/vcl/internal/Guard.h"
+#include "platform/vcl/Guard.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>

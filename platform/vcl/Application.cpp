@@ -1,12 +1,8 @@
 #include "platform/vcl/Application.h"
 
-#include "platform/desktop/ClipboardKeeper.h"
-#include "platform/desktop/EndSignals.h"
-#include "platform/desktop/Translations.h"
-#include "platform/desktop/WindowSystemChoice.h"
+#include "platform/vcl/Guard.h"
 #include "platform/vcl/internal/ApplicationTitle.h"
 #include "platform/vcl/internal/FormWindow.h"
-#include "platform/vcl/internal/Guard.h"
 #include "platform/vcl/internal/InputDispatch.h"
 #include "platform/vcl/internal/MessageBox.h"
 
@@ -54,10 +50,8 @@ QString TitleFromPath(const QString& ExecutablePath) {
 }
 
 struct TApplication::Impl {
-    Impl(int& argc, char** argv) : Qt(argc, argv) { Platform.Forget(); }
-    X11UnderWayland Platform;
+    Impl(int& argc, char** argv) : Qt(argc, argv) {}
     EventApplication Qt;
-    Translations Texts{QLocale::system()};
     bool Terminated = false;
     // Whether Run has shown the main form, or a minimise before it has taken its place.
     bool MainFormShown = false;
@@ -71,7 +65,6 @@ struct TApplication::Impl {
     };
     std::vector<MinimizedWindow> MinimizedWindows;
     QPointer<QWidget> FocusBeforeMinimize;
-    std::unique_ptr<EndSignals> Signals;
     std::vector<std::pair<const TObject*, TSystemCommandHook>> SystemCommandHooks;
 };
 
@@ -82,7 +75,6 @@ TApplication::TApplication(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Names the desktop entry, which desktops match the windows and the tray item with.
     QGuiApplication::setDesktopFileName("org.example.tesvar.Tesvar");
-    FImpl->Signals = std::make_unique<EndSignals>([this] { EndRequested(); });
     FImpl->Qt.OnQuit = [this] { EndRequested(); };
     QString Path = QCoreApplication::applicationFilePath();
     if (Path.isEmpty() && argc > 0)
@@ -91,8 +83,7 @@ TApplication::TApplication(int& argc, char** argv)
 }
 
 TApplication::~TApplication() {
-    // Whatever comes now ends the program at once: it is ending already.
-    FImpl->Signals.reset();
+    // The session's end is no more asked for: the program is ending already.
     FImpl->Qt.OnQuit = nullptr;
     for (TForm* Form : Forms())
         Form->Hide();
@@ -103,7 +94,8 @@ TApplication::~TApplication() {
         else
             delete Newest;
     }
-    KeepClipboardAfterExit();
+    if (OnEnded)
+        OnEnded();
     FImpl.reset();
     Application = nullptr;
 }

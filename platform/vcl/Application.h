@@ -11,11 +11,22 @@
 class TApplication : public TComponent {
   public:
     // The one application object; sets the global Application. From now on
-    // SIGTERM, SIGINT, SIGHUP and the end of the desktop session close the main
-    // form as its Close does, so the program ends the usual way.
+    // the end of the desktop session closes the main form as its Close does,
+    // so the program ends the usual way.
     TApplication(int& argc, char** argv);
-    // Hides the forms, then destroys them (OnDestroy first), main form included.
+    // Hides the forms, then destroys them (OnDestroy first), main form
+    // included, then runs OnEnded.
     ~TApplication() override;
+
+    // Runs as the application ends, once its forms are gone and before its
+    // connection to the display closes (what the program still owns there,
+    // such as the clipboard, can be handed on).
+    std::function<void()> OnEnded;
+
+    // Closes the main form as its Close does, so that the program ends the
+    // usual way; without a main form the application terminates. For a
+    // request to end that comes from outside (a signal).
+    void EndRequested();
 
     // Gives the application its icon: the pictures, one per size, that the
     // program's resources hold under :/application-icon/.
@@ -78,7 +89,6 @@ class TApplication : public TComponent {
     friend class TForm;
     struct Impl;
     void AddForm(TForm* Form);
-    void EndRequested();
     std::vector<TForm*> Forms() const;
     std::unique_ptr<Impl> FImpl;
     TForm* FMainForm = nullptr;

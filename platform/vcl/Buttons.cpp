@@ -1,6 +1,6 @@
 #include "platform/vcl/Buttons.h"
 
-#include "platform/vcl/internal/Guard.h"
+#include "platform/vcl/Guard.h"
 
 #include <QFileInfo>
 #include <QPixmap>

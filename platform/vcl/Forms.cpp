@@ -1,8 +1,8 @@
 #include "platform/vcl/Forms.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Guard.h"
 #include "platform/vcl/internal/FormWindow.h"
-#include "platform/vcl/internal/Guard.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

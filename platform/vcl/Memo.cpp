@@ -3,9 +3,9 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/LargeBlocks.h"
+#include "platform/vcl/Guard.h"
 #include "platform/vcl/Seams.h"
 #include "platform/vcl/internal/ByteText.h"
-#include "platform/vcl/internal/Guard.h"
 #include "platform/vcl/internal/MemoEdit.h"
 
 #include <QApplication>
@@ -145,8 +145,8 @@ bool MemoEdit::canInsertFromMimeData(const QMimeData* Source) const {
 void MemoEdit::insertFromMimeData(const QMimeData* Source) {
     if (!FMemo)
         return;
-    if (const auto Bytes = TextBytes(*Source))
-        Guarded([&] { FMemo->ReplaceSelection(*Bytes, true); });
+    if (const auto Text = PlainText(*Source))
+        Guarded([&] { FMemo->ReplaceSelection(EncodeText(CodePage::Ansi1251, *Text), true); });
 }
 
 void MemoEdit::keyPressEvent(QKeyEvent* Event) {
@@ -347,8 +347,8 @@ void TMemo::CopyToClipboard() {
 }
 
 void TMemo::PasteFromClipboard() {
-    if (const auto Bytes = ReadClipboardBytes())
-        ReplaceSelection(*Bytes, true);
+    if (const auto Text = ReadClipboardText())
+        ReplaceSelection(EncodeText(CodePage::Ansi1251, *Text), true);
 }
 
 void TMemo::SetSelTextBuf(const char* Buf) {

@@ -1,6 +1,6 @@
 #include "platform/vcl/Menus.h"
 
-#include "platform/vcl/internal/Guard.h"
+#include "platform/vcl/Guard.h"
 
 #include <QAction>
 #include <QMenu>

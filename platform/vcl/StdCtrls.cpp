@@ -1,6 +1,6 @@
 #include "platform/vcl/StdCtrls.h"
 
-#include "platform/vcl/internal/Guard.h"
+#include "platform/vcl/Guard.h"
 
 #include <QFontMetrics>
 #include <QLabel>

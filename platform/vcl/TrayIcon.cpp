@@ -3,9 +3,9 @@
 #include "platform/vcl/TrayIcon.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Guard.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Seams.h"
-#include "platform/vcl/internal/Guard.h"
 #include "platform/vcl/internal/TrayClicks.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "platform/desktop/ClipboardKeeper.h"
 
 #include "platform/clipboard/Clipboard.h"
+#include "platform/desktop/x11/X11Connection.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -11,11 +12,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
-#include <QtGui/qguiapplication_platform.h>
 
-#include <xcb/xcb.h>
-
-#include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -30,24 +28,16 @@ namespace {
 // cannot take over.
 constexpr qint64 TakeOverTimeoutMs = 5000;
 
-xcb_connection_t* X11Connection() {
-    const auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return X11 ? X11->connection() : nullptr;
-}
-
 // A clipboard manager announces itself as the owner of this selection; Qt
 // hands the clipboard to it as the application ends.
 bool ClipboardManagerRuns(xcb_connection_t* Connection) {
-    const char Name[] = "CLIPBOARD_MANAGER";
-    xcb_intern_atom_reply_t* Atom = xcb_intern_atom_reply(
-        Connection, xcb_intern_atom(Connection, true, std::strlen(Name), Name), nullptr);
-    if (!Atom)
+    const xcb_atom_t Manager = X11Atom(Connection, "CLIPBOARD_MANAGER", true);
+    if (Manager == XCB_NONE)
         return false;
     xcb_get_selection_owner_reply_t* Owner = xcb_get_selection_owner_reply(
-        Connection, xcb_get_selection_owner(Connection, Atom->atom), nullptr);
-    const bool Runs = Atom->atom != XCB_NONE && Owner && Owner->owner != XCB_NONE;
+        Connection, xcb_get_selection_owner(Connection, Manager), nullptr);
+    const bool Runs = Owner && Owner->owner != XCB_NONE;
     std::free(Owner);
-    std::free(Atom);
     return Runs;
 }
 

@@ -4,9 +4,10 @@
 
 #include "platform/desktop/PortalShortcuts.h"
 #include "platform/desktop/WindowSystem.h"
+#include "platform/desktop/x11/X11Connection.h"
 #include "platform/desktop/x11/X11Keyboard.h"
 #include "platform/desktop/x11/X11Typing.h"
-#include "platform/vcl/internal/Guard.h"
+#include "platform/vcl/Guard.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

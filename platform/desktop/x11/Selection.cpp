@@ -3,6 +3,7 @@
 // application has fetched the result.
 #include "platform/desktop/Selection.h"
 
+#include "platform/desktop/x11/X11Connection.h"
 #include "platform/desktop/x11/X11Focus.h"
 #include "platform/desktop/x11/X11Keyboard.h"
 
@@ -17,7 +18,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <set>
 #include <utility>
@@ -29,15 +29,6 @@ namespace {
 // Long enough for a busy application to answer the paste key; a paste that comes later
 // gets the restored content.
 constexpr auto FetchTimeOut = 3s;
-
-// Atoms by name, one round trip each.
-xcb_atom_t Atom(xcb_connection_t* Connection, const char* Name) {
-    xcb_intern_atom_reply_t* Reply = xcb_intern_atom_reply(
-        Connection, xcb_intern_atom(Connection, 0, std::strlen(Name), Name), nullptr);
-    const xcb_atom_t Result = Reply ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(Reply);
-    return Result;
-}
 
 // The text as it goes on a selection, marked so that clipboard managers leave it out of
 // their history. GTK asks for the charset-qualified type first, which Qt does not make of
@@ -66,11 +57,12 @@ std::unique_ptr<QMimeData> CopyOf(const QMimeData* Data) {
 class HandOver : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit HandOver(xcb_connection_t* Connection)
-        : QObject(qGuiApp), FConnection(Connection), FClipboardAtom(Atom(Connection, "CLIPBOARD")) {
+        : QObject(qGuiApp), FConnection(Connection),
+          FClipboardAtom(X11Atom(Connection, "CLIPBOARD")) {
         // The text types that the transient data is served in.
         for (const char* Name :
              {"UTF8_STRING", "STRING", "TEXT", "text/plain", "text/plain;charset=utf-8"})
-            FTextTargets.insert(Atom(Connection, Name));
+            FTextTargets.insert(X11Atom(Connection, Name));
         FTimeOut.setSingleShot(true);
         FTimeOut.callOnTimeout(this, [this] { Finish(false); });
         QCoreApplication::instance()->installNativeEventFilter(this);

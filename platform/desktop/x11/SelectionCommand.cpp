@@ -5,10 +5,11 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/desktop/Selection.h"
 #include "platform/desktop/WindowSystem.h"
+#include "platform/desktop/x11/X11Connection.h"
 #include "platform/desktop/x11/X11Focus.h"
 #include "platform/desktop/x11/X11Keyboard.h"
 #include "platform/desktop/x11/X11Typing.h"
-#include "platform/vcl/internal/Guard.h"
+#include "platform/vcl/Guard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 #include "platform/desktop/x11/X11Focus.h"
 
+#include "platform/desktop/x11/X11Connection.h"
 #include "platform/desktop/x11/X11Keyboard.h"
 
 #include <cctype>

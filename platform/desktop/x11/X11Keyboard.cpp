@@ -1,7 +1,5 @@
 #include "platform/desktop/x11/X11Keyboard.h"
 
-#include <QGuiApplication>
-
 #include <X11/keysym.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -9,16 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-
-xcb_connection_t* X11Connection() {
-    auto* Native =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return Native ? Native->connection() : nullptr;
-}
-
-xcb_window_t X11Root(xcb_connection_t* Connection) {
-    return xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
-}
 
 std::uint32_t KeySymOf(Qt::Key Key) {
     if (Key >= Qt::Key_F1 && Key <= Qt::Key_F35)

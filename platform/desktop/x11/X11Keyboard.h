@@ -1,6 +1,6 @@
 #pragma once
-// The X keyboard as global shortcuts and the synthesised paste key need it: the display's
-// connection, keys by keysym, the modifier masks, and key presses sent through XTest.
+// The X keyboard as global shortcuts and the synthesised paste key need it: keys by keysym, the
+// modifier masks, and key presses sent through XTest.
 
 #include <QKeyCombination>
 
@@ -12,10 +12,6 @@
 #include <vector>
 
 struct _XCBKeySymbols;
-
-// The application's X connection; nullptr on any other platform (offscreen, Wayland).
-xcb_connection_t* X11Connection();
-xcb_window_t X11Root(xcb_connection_t* Connection);
 
 // The keysym of a Qt key, 0 for a key that has none here.
 std::uint32_t KeySymOf(Qt::Key Key);

@@ -4,6 +4,7 @@
 // a moment is a request's sequence number, and an event after it carries that number or more.
 #include "platform/desktop/x11/X11Typing.h"
 
+#include "platform/desktop/x11/X11Connection.h"
 #include "platform/desktop/x11/X11Keyboard.h"
 
 #include <QGuiApplication>

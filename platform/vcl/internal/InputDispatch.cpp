@@ -1,8 +1,8 @@
 #include "platform/vcl/internal/InputDispatch.h"
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Guard.h"
 #include "platform/vcl/internal/ControlWidgets.h"
-#include "platform/vcl/internal/Guard.h"
 #include "platform/vcl/internal/InputTranslation.h"
 
 #include <QAbstractButton>

@@ -219,7 +219,7 @@ TEST_F(FileDialogsTest, SaveRefusesAMissingFolderAndWriteProtectedPlaces) {
 // Under a Russian locale Qt's own texts come from its catalogue and the dialog's two checks of
 // our own are Russian too.
 TEST_F(FileDialogsTest, UnderARussianLocaleEveryTextIsRussian) {
-    const Translations Russian(QLocale(QLocale::Russian, QLocale::Russia));
+    const Translations Russian("ru_RU");
     QPlainTextEdit Editor;
     const std::unique_ptr<QMenu> EditorMenu(Editor.createStandardContextMenu());
     EXPECT_TRUE(EditorMenu->actions().value(0)->text().startsWith("&Отменить действие"));
