@@ -73,12 +73,23 @@ std::optional<QString> ReadClipboardText() {
     return Text;
 }
 
-void WriteClipboardUtf8(std::string_view Text) {
+// Plain text as UTF-8 bytes: decoded only when another program asks for it in another form.
+QMimeData* TextData(const QByteArray& Utf8, TextOffer Offer) {
     auto* Data = new QMimeData;
-    // Plain text as UTF-8 bytes: decoded only when another program asks.
-    Data->setData(QStringLiteral("text/plain"),
-                  QByteArray(Text.data(), static_cast<qsizetype>(Text.size())));
-    QGuiApplication::clipboard()->setMimeData(Data);
+    Data->setData(QStringLiteral("text/plain"), Utf8);
+    Data->setData(QStringLiteral("text/plain;charset=utf-8"), Utf8);
+    if (Offer == TextOffer::Transient)
+        Data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+    return Data;
+}
+
+QMimeData* TextData(const QString& Text, TextOffer Offer) {
+    return TextData(Text.toUtf8(), Offer);
+}
+
+void WriteClipboardUtf8(std::string_view Text) {
+    QGuiApplication::clipboard()->setMimeData(
+        TextData(QByteArray(Text.data(), static_cast<qsizetype>(Text.size()))));
 }
 
 std::optional<AnsiString> ReadClipboardUtf8() {

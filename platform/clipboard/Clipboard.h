@@ -1,7 +1,7 @@
 #pragma once
-// The system clipboard's plain text. Every text format the platform offers
-// counts as text. The clipboard target's work buffer reads and writes it as
-// Unicode (UTF-8).
+// The one way the program reads and writes text on the clipboard and on the selection.
+// Whatever text format another program offers counts as text; what we offer carries the
+// text in every text format.
 
 #include "platform/core/AnsiString.h"
 
@@ -10,15 +10,29 @@
 #include <optional>
 #include <string_view>
 
+class QByteArray;
 class QMimeData;
 
-// The plain text of clipboard data in any format it offers: Qt's own plain
+// The plain text of clipboard or selection data in any format it offers: Qt's own plain
 // text, plain text in a named character set, or X's compound text.
 std::optional<QString> PlainText(const QMimeData& Data);
-// The clipboard's plain text; nothing when it holds no text. Raises
-// EClipboardException when the clipboard's owner does not answer.
+// The clipboard's plain text; nothing when it holds no text. Raises EClipboardException
+// when the clipboard's owner does not answer.
 std::optional<QString> ReadClipboardText();
 
+enum class TextOffer {
+    Kept,
+    // Marked so that clipboard managers leave it out of their history (a result on its way
+    // into another application).
+    Transient,
+};
+
+// The data we offer for a text given as UTF-8: plain text, which Qt serves as UTF8_STRING,
+// STRING and TEXT too, and the charset-qualified type that GTK asks for first.
+QMimeData* TextData(const QByteArray& Utf8, TextOffer Offer = TextOffer::Kept);
+QMimeData* TextData(const QString& Text, TextOffer Offer = TextOffer::Kept);
+
+// The clipboard target's work buffer keeps Unicode as UTF-8.
 void WriteClipboardUtf8(std::string_view Text);
 // Nothing when the clipboard holds no text. Invalid text becomes U+FFFD.
 std::optional<AnsiString> ReadClipboardUtf8();

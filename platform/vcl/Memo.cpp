@@ -49,12 +49,6 @@ QString AsStored(bool OemShown, const QString& Typed) {
     return DecodeLines(Page, NormaliseLineBreaks(EncodeText(Page, Typed)));
 }
 
-QMimeData* PlainTextData(const QString& Text) {
-    auto* Data = new QMimeData;
-    Data->setText(Text);
-    return Data;
-}
-
 [[noreturn]] void RaiseCapacityExceeded() {
     throw EInvalidOperation("Text exceeds memo capacity");
 }
@@ -342,8 +336,8 @@ void TMemo::CutToClipboard() {
 void TMemo::CopyToClipboard() {
     const QTextCursor Cursor = EditOf(this)->textCursor();
     if (Cursor.hasSelection())
-        QGuiApplication::clipboard()->setMimeData(PlainTextData(
-            EditOf(this)->ClipboardText(Cursor.selectionStart(), Cursor.selectionEnd())));
+        QGuiApplication::clipboard()->setMimeData(
+            TextData(EditOf(this)->ClipboardText(Cursor.selectionStart(), Cursor.selectionEnd())));
 }
 
 void TMemo::PasteFromClipboard() {

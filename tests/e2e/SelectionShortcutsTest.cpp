@@ -279,6 +279,43 @@ TEST_F(SelectionShortcutsTest, KeyHeldByAnotherProgramIsReportedAndTheOthersWork
     EXPECT_EQ(EntryText(), "Коля\n");
 }
 
+// Text selected in the focused program, offered in one text format only: the selection is
+// read as the clipboard is. The result waits on the clipboard until a program fetches it: here
+// the test is the first to ask.
+struct SelectionOffer {
+    const char* Name;
+    const char* Format;
+    std::string Bytes;
+    const char* Expected;
+};
+
+void PrintTo(const SelectionOffer& Offer, std::ostream* Out) {
+    *Out << Offer.Format;
+}
+
+class SelectionOfferedInOneFormatTest : public SelectionShortcutsTest,
+                                        public testing::WithParamInterface<SelectionOffer> {};
+
+TEST_P(SelectionOfferedInOneFormatTest, IsConvertedByPause) {
+    const SelectionOffer& O = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_NO_FATAL_FAILURE(StartHolder({"primary", std::string(O.Format) + "=" + O.Bytes}));
+    ASSERT_NO_FATAL_FAILURE(Focus(*Holder, "x11-holder"));
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(WaitUntil([&] { return SelectionContent("clipboard") == O.Expected; }))
+        << SelectionContent("clipboard").value_or("(no text)");
+}
+
+// "мир" in ISO 8859-5 after the designation of that set.
+INSTANTIATE_TEST_SUITE_P(Formats, SelectionOfferedInOneFormatTest,
+                         testing::Values(SelectionOffer{"Utf8Charset", "text/plain;charset=utf-8",
+                                                        "ghbdtn", "привет"},
+                                         SelectionOffer{"CompoundText", "COMPOUND_TEXT",
+                                                        "ghbdtn \x1B-L\xDC\xD8\xE0", "привет vbh"}),
+                         [](const testing::TestParamInfo<SelectionOffer>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
 // A picture selected in the focused program: the selection is asked for its content and has
 // no text, and the program has no word to select either.
 TEST_F(SelectionShortcutsTest, SelectionWithoutTextChangesNothing) {

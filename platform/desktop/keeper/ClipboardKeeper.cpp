@@ -1,8 +1,9 @@
 #include "platform/desktop/ClipboardKeeper.h"
 
+#include "platform/clipboard/Clipboard.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 
 #include <cerrno>
 #include <cstdlib>
@@ -35,9 +36,7 @@ int RunClipboardKeeper(int argc, char** argv) {
         return 1;
     QGuiApplication App(argc, argv);
     QClipboard* Clipboard = QGuiApplication::clipboard();
-    auto* Data = new QMimeData;
-    Data->setData(QStringLiteral("text/plain"), Text);
-    Clipboard->setMimeData(Data);
+    Clipboard->setMimeData(TextData(Text));
     if (!Clipboard->ownsClipboard())
         return 1;
     QObject::connect(Clipboard, &QClipboard::changed, &App, [Clipboard](QClipboard::Mode Mode) {

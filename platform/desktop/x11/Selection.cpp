@@ -3,6 +3,7 @@
 // application has fetched the result.
 #include "platform/desktop/Selection.h"
 
+#include "platform/clipboard/Clipboard.h"
 #include "platform/desktop/x11/X11Connection.h"
 #include "platform/desktop/x11/X11Focus.h"
 #include "platform/desktop/x11/X11Keyboard.h"
@@ -29,17 +30,6 @@ namespace {
 // Long enough for a busy application to answer the paste key; a paste that comes later
 // gets the restored content.
 constexpr auto FetchTimeOut = 3s;
-
-// The text as it goes on a selection, marked so that clipboard managers leave it out of
-// their history. GTK asks for the charset-qualified type first, which Qt does not make of
-// plain text by itself.
-QMimeData* TransientData(const QString& Text) {
-    auto* Data = new QMimeData;
-    Data->setText(Text);
-    Data->setData(QStringLiteral("text/plain;charset=utf-8"), Text.toUtf8());
-    Data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
-    return Data;
-}
 
 // Every format of the data; nothing for an empty clipboard. Qt's own image format is made
 // again from the image formats the owner offers.
@@ -81,12 +71,12 @@ class HandOver : public QObject, public QAbstractNativeEventFilter {
         if (FBusy)
             return std::nullopt;
         const QMimeData* Data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
-        if (!Data || (FOurPrimary && Data == FOurPrimary) || !Data->hasText())
+        if (!Data || (FOurPrimary && Data == FOurPrimary))
             return std::nullopt;
-        const QString Text = Data->text();
-        if (Text.isEmpty())
+        const std::optional<QString> Text = PlainText(*Data);
+        if (!Text || Text->isEmpty())
             return std::nullopt;
-        return Text.toStdU16String();
+        return Text->toStdU16String();
     }
 
     void Replace(const QString& Text, std::function<void(bool)> Pasted) {
@@ -94,14 +84,14 @@ class HandOver : public QObject, public QAbstractNativeEventFilter {
         FBusy = true;
         QClipboard* Clipboard = QGuiApplication::clipboard();
         FSaved = CopyOf(Clipboard->mimeData(QClipboard::Clipboard));
-        FTransient = TransientData(Text);
+        FTransient = TextData(Text, TextOffer::Transient);
         Clipboard->setMimeData(FTransient, QClipboard::Clipboard);
         FPasted = std::move(Pasted);
         // Terminal emulators paste PRIMARY with Shift+Insert and need the result there. The
         // toolkits paste CLIPBOARD, and GTK drops its selection as soon as another program takes
         // PRIMARY; the result selected again after the paste goes there from the application.
         if (IsTerminal(FConnection, FocusedWindow(FConnection))) {
-            FOurPrimary = TransientData(Text);
+            FOurPrimary = TextData(Text, TextOffer::Transient);
             Clipboard->setMimeData(FOurPrimary, QClipboard::Selection);
         }
         // Control, Alt or Super still held from the shortcut would make it another key.

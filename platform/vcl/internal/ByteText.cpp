@@ -85,15 +85,6 @@ QString AnsiReading(CodePage Page, QStringView Text) {
     return Result;
 }
 
-QString DecodeBytes(CodePage Page, std::string_view Bytes) {
-    const codepage_tables::CharTable& Table = DecodeTableOf(Page);
-    QString Text(static_cast<qsizetype>(Bytes.size()), Qt::Uninitialized);
-    QChar* Out = Text.data();
-    for (const char Byte : Bytes)
-        *Out++ = QChar(Table[static_cast<unsigned char>(Byte)]);
-    return Text;
-}
-
 QString DecodeLines(CodePage Page, std::string_view Bytes, QChar Separator) {
     const codepage_tables::CharTable& Table = DecodeTableOf(Page);
     QString Text(static_cast<qsizetype>(Bytes.size()), Qt::Uninitialized);

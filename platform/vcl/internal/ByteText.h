@@ -8,8 +8,6 @@
 
 #include <string_view>
 
-// Byte for byte.
-QString DecodeBytes(CodePage Page, std::string_view Bytes);
 // An editor's lines: each CR LF becomes one paragraph break, or the given
 // separator. The bytes have their line breaks normalised.
 QString DecodeLines(CodePage Page, std::string_view Bytes,

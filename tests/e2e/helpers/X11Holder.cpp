@@ -4,7 +4,8 @@
 //   x11-holder clipboard|primary FORMAT=TEXT ...
 //                                   owns the selection with these formats, printing "asked"
 //                                   whenever another program asks for its content; for
-//                                   PRIMARY it shows a window, where the selection was made
+//                                   PRIMARY it shows a window, where the selection was made.
+//                                   A FORMAT may have a parameter (text/plain;charset=utf-8=TEXT)
 // It prints "ready" once it holds them, and runs until it is killed.
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
@@ -65,7 +66,10 @@ int Own(QClipboard::Mode Selection, int Count, char** Formats) {
     auto* Data = new QMimeData;
     for (int I = 0; I < Count; ++I) {
         const QByteArray Pair(Formats[I]);
-        const qsizetype Equals = Pair.indexOf('=');
+        qsizetype Equals = Pair.indexOf('=');
+        // A parameter of the format (text/plain;charset=utf-8) has an '=' of its own.
+        if (Pair.left(Equals).contains(';'))
+            Equals = Pair.indexOf('=', Equals + 1);
         Data->setData(QString::fromUtf8(Pair.left(Equals)), Pair.mid(Equals + 1));
     }
     QGuiApplication::clipboard()->setMimeData(Data, Selection);
