@@ -112,8 +112,11 @@ void TApplication::Initialize() {
 }
 
 void TApplication::AddForm(TForm* Form) {
-    if (!FMainForm)
-        FMainForm = Form;
+    if (FMainForm)
+        return;
+    // A new main form has not been shown yet, whatever became of the one before it.
+    FMainForm = Form;
+    FImpl->MainFormShown = false;
 }
 
 std::vector<TForm*> TApplication::Forms() const {
