@@ -153,12 +153,21 @@ QPoint FramePosition(const QWidget& Window) {
 
 } // namespace
 
+// A closed window's frame is gone as soon as the window manager has withdrawn it, and with it
+// the frame's size: where it was is kept from the moment it was hidden.
+std::pair<int, int> TForm::FrameAt() const {
+    if (!Widget()->isVisible() && FHiddenFrame)
+        return *FHiddenFrame;
+    const QPoint Frame = FramePosition(*Widget());
+    return {Frame.x(), Frame.y()};
+}
+
 int TForm::Left() const {
-    return FPendingLeft.value_or(FramePosition(*Widget()).x());
+    return FPendingLeft.value_or(FrameAt().first);
 }
 
 int TForm::Top() const {
-    return FPendingTop.value_or(FramePosition(*Widget()).y());
+    return FPendingTop.value_or(FrameAt().second);
 }
 
 void TForm::SetLeft(int Value) {
@@ -312,6 +321,7 @@ void TForm::SetPosition(TPosition) {}
 
 void TForm::Show() {
     FVisible = true;
+    FHiddenFrame.reset();
     QWidget* Window = Widget();
     if (!Window->focusWidget())
         FocusFirstControl();
@@ -322,6 +332,8 @@ void TForm::Show() {
 
 void TForm::Hide() {
     FVisible = false;
+    if (Widget()->isVisible())
+        FHiddenFrame = FrameAt();
     Widget()->hide();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/vcl/Controls.h"
 
 #include <optional>
+#include <utility>
 
 enum TFormBorderStyle { bsSizeable, bsSingle };
 
@@ -100,5 +101,8 @@ class TForm : public TWinControl {
     // Coordinates given before the window could take them.
     std::optional<int> FPendingLeft;
     std::optional<int> FPendingTop;
+    // Where the frame was when the form hid its window (left, top).
+    std::optional<std::pair<int, int>> FHiddenFrame;
+    std::pair<int, int> FrameAt() const;
     bool FSystemPlaced = false;
 };
