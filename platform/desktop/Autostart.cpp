@@ -13,7 +13,7 @@ namespace {
 constexpr const char* EntryName = "org.example.tesvar.Tesvar.desktop";
 
 std::filesystem::path ConfigurationFolder() {
-    // The base directory specification ignores a relative path.
+    // A relative XDG_CONFIG_HOME is invalid and must be ignored, as every desktop program does.
     const char* Own = std::getenv("XDG_CONFIG_HOME");
     if (Own != nullptr && Own[0] == '/')
         return Own;
