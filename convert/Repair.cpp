@@ -206,24 +206,14 @@ void Repairer::RepairLine(std::string_view line, std::string& result) {
         }
         return tally;
     };
-    for (std::size_t at = 0; at < line.size();) {
-        if (IsBlank(line[at])) {
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < line.size() && !IsBlank(line[end])) {
-            ++end;
-        }
-        const std::string_view word = line.substr(at, end - at);
+    ForEachWord(line, [&](std::size_t at, std::string_view word) {
         if (!IsAscii(word)) {
             const Verdict& verdict = Judge(word);
-            words.push_back({at, end - at, &verdict});
+            words.push_back({at, word.size(), &verdict});
             // A word with lost letters does not choose the chain: any chain makes it likelier
             // than its garble, but it is repaired only by the one its line shows.
             if (LostLetters(word)) {
-                at = end;
-                continue;
+                return;
             }
             // Garbling spares no word: most words a chain could have made, it must make likelier.
             for (const std::uint16_t chain : verdict.undone) {
@@ -240,8 +230,7 @@ void Repairer::RepairLine(std::string_view line, std::string& result) {
         } else if (LostLetters(word)) {
             notes_.push_back({Note::Kind::Lost, line_, std::string(word)});
         }
-        at = end;
-    }
+    });
     // The first chain of the greatest gain beyond its prior: the list puts the likelier first.
     std::size_t chain = 0;
     std::int64_t margin = -1;
