@@ -32,12 +32,16 @@ template <typename Block>
     while (read < text.size() && written < room && noted < passageRoom) {
         if (read + Block::Width < text.size() && written + Block::Width <= room) {
             const BlockDecoding block = Block::Run(text.data() + read, bytes + written, straddled);
-            if (block.read != 0) {
-                read += block.read;
-                written += block.written;
-                straddled = block.straddles;
+            written += block.written;
+            straddled = block.straddles;
+            // A whole block read advances by a constant: the processor, predicting the branch,
+            // starts on the next block without waiting for this one's count.
+            if (block.read == Block::Width) {
+                read += Block::Width;
                 continue;
             }
+            // The block stopped before a character it cannot do, which the steps below take.
+            read += block.read;
         }
         if (straddled) {
             ++read;
@@ -249,18 +253,132 @@ TESVAR_TARGET_AVX2 Decoding DecodeAvx2(std::string_view text, char* bytes, std::
 
 namespace {
 
-// Up to 32 bytes of `bytes`, loaded in `in` with whatever follows them: ASCII as it is, the
-// Russian letters computed, and each eight bytes holding any other character by the table.
-[[gnu::always_inline]] TESVAR_TARGET_AVX2 inline char* Encode32(__m256i in, std::string_view bytes,
+// Byte k of the UTF-8 of 1251's bytes 0x80…0xBF (its own mix of two- and three-byte characters),
+// zero where the character is shorter.
+constexpr std::array<std::array<char, 64>, 3> MakeUtf8OfHighBytes() {
+    std::array<std::array<char, 64>, 3> rows{};
+    for (unsigned j = 0; j < 64; ++j) {
+        const Utf8Character& character = Cp1251Utf8[0x80 + j];
+        for (unsigned k = 0; k < character.length; ++k) {
+            rows[k][j] = character.text[k];
+        }
+    }
+    return rows;
+}
+constexpr std::array<std::array<char, 64>, 3> Utf8OfHighBytes = MakeUtf8OfHighBytes();
+
+// For four characters of one, two or three bytes, each held in four bytes, the shuffle that packs
+// their bytes together and how many that makes. The index has a bit for each character beyond
+// ASCII (bits 0…3) and one for each of three bytes (bits 4…7).
+struct PackOfFour {
+    std::array<char, 16> order;
+    std::uint8_t length;
+};
+
+constexpr std::array<PackOfFour, 256> MakePacksOfFour() {
+    std::array<PackOfFour, 256> packs{};
+    for (unsigned index = 0; index < 256; ++index) {
+        PackOfFour& pack = packs[index];
+        pack.order.fill(static_cast<char>(0x80));
+        unsigned at = 0;
+        for (unsigned j = 0; j < 4; ++j) {
+            const unsigned length = 1 + (index >> j & 1) + (index >> (4 + j) & 1);
+            for (unsigned k = 0; k < length; ++k) {
+                pack.order[at++] = static_cast<char>(4 * j + k);
+            }
+        }
+        pack.length = static_cast<std::uint8_t>(at);
+    }
+    return packs;
+}
+constexpr std::array<PackOfFour, 256> PacksOfFour = MakePacksOfFour();
+
+// Byte k of the UTF-8 of each of 1251's bytes 0x80…0xBF in `in`, zero for the others: a shuffle
+// of each row of 16 with indexes that saturate to zero outside it.
+TESVAR_TARGET_AVX2 inline __m256i HighBytesUtf8(const __m256i rowIndexes[4], unsigned k) {
+    __m256i bytes = _mm256_setzero_si256();
+    for (unsigned row = 0; row < 4; ++row) {
+        const __m256i table = _mm256_broadcastsi128_si256(_mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(Utf8OfHighBytes[k].data() + 16 * row)));
+        bytes = _mm256_or_si256(bytes, _mm256_shuffle_epi8(table, rowIndexes[row]));
+    }
+    return bytes;
+}
+
+// Every kind of byte: each character's UTF-8 built in four bytes of its own (the Russian letters
+// computed, the rest of 0x80…0xBF looked up), and each four characters packed by a shuffle.
+[[gnu::always_inline]] TESVAR_TARGET_AVX2 inline char* EncodeAny32(__m256i in, std::size_t size,
+                                                                   std::uint32_t real,
+                                                                   char* utf8) {
+    __m256i rowIndexes[4];
+    for (unsigned row = 0; row < 4; ++row) {
+        rowIndexes[row] =
+            _mm256_adds_epu8(_mm256_sub_epi8(in, Set(0x80 + 16 * row)), Set(0x70));
+    }
+    const __m256i isLetter = _mm256_cmpeq_epi8(_mm256_max_epu8(in, Set(0xC0)), in);
+    // 0xD0 for А…п, 0xD1 for р…я.
+    const __m256i lead = _mm256_sub_epi8(Set(0xD0), _mm256_cmpgt_epi8(in, Set(-17)));
+    const __m256i second =
+        _mm256_or_si256(_mm256_and_si256(_mm256_add_epi8(in, Set(0x10)), Set(0x3F)), Set(0x80));
+    const __m256i high =
+        _mm256_or_si256(HighBytesUtf8(rowIndexes, 0), _mm256_and_si256(isLetter, lead));
+    // ASCII as it is: the blend takes `high` where the byte's top bit is set.
+    const __m256i first = _mm256_blendv_epi8(in, high, in);
+    const __m256i middle =
+        _mm256_or_si256(HighBytesUtf8(rowIndexes, 1), _mm256_and_si256(isLetter, second));
+    const __m256i last = HighBytesUtf8(rowIndexes, 2);
+    // Bytes past the end count as ASCII, and only the slack receives them.
+    const std::uint32_t beyondAscii = Positions(in) & real;
+    const std::uint32_t threeBytes = Positions(last) & real;
+    const __m256i firstTwo[2] = {_mm256_unpacklo_epi8(first, middle),
+                                 _mm256_unpackhi_epi8(first, middle)};
+    const __m256i lastOnes[2] = {_mm256_unpacklo_epi8(last, _mm256_setzero_si256()),
+                                 _mm256_unpackhi_epi8(last, _mm256_setzero_si256())};
+    // Each lane unpacks on its own: fours[f] holds characters 4 f … 4 f + 3 in its low lane and
+    // 16 + 4 f … 16 + 4 f + 3 in its high one.
+    const __m256i fours[4] = {_mm256_unpacklo_epi16(firstTwo[0], lastOnes[0]),
+                              _mm256_unpackhi_epi16(firstTwo[0], lastOnes[0]),
+                              _mm256_unpacklo_epi16(firstTwo[1], lastOnes[1]),
+                              _mm256_unpackhi_epi16(firstTwo[1], lastOnes[1])};
+    const __m128i lanes[8] = {
+        _mm256_castsi256_si128(fours[0]),      _mm256_castsi256_si128(fours[1]),
+        _mm256_castsi256_si128(fours[2]),      _mm256_castsi256_si128(fours[3]),
+        _mm256_extracti128_si256(fours[0], 1), _mm256_extracti128_si256(fours[1], 1),
+        _mm256_extracti128_si256(fours[2], 1), _mm256_extracti128_si256(fours[3], 1)};
+#pragma GCC unroll 8
+    for (std::size_t four = 0; four < 8; ++four) {
+        if (4 * four >= size) {
+            break;
+        }
+        const unsigned index =
+            (beyondAscii >> 4 * four & 0xF) | (threeBytes >> 4 * four & 0xF) << 4;
+        const PackOfFour& pack = PacksOfFour[index];
+        const __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pack.order.data()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(utf8), _mm_shuffle_epi8(lanes[four], order));
+        utf8 += pack.length - (4 * four + 4 > size ? 4 * four + 4 - size : 0);
+    }
+    return utf8;
+}
+
+// The first `size` bytes (up to 32) of `in`, loaded with whatever follows them: ASCII as it is,
+// and the Russian letters computed and spread eight at a time; any other character sends the 32
+// bytes through EncodeAny32. Inlined, a whole block's constant size drops the checks for the end.
+[[gnu::always_inline]] TESVAR_TARGET_AVX2 inline char* Encode32(__m256i in, std::size_t size,
                                                                 char* utf8) {
-    const std::uint32_t real = bytes.size() == 32 ? ~0u : (1u << bytes.size()) - 1;
+    const std::uint32_t real = size == 32 ? ~0u : (1u << size) - 1;
     const std::uint32_t twoBytes = Positions(in) & real;
     if (twoBytes == 0) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(utf8), in);
-        return utf8 + bytes.size();
+        return utf8 + size;
     }
     const __m256i capitalYo = _mm256_cmpeq_epi8(in, Set(0xA8));
     const __m256i smallYo = _mm256_cmpeq_epi8(in, Set(0xB8));
+    const std::uint32_t others =
+        real & Positions(_mm256_andnot_si256(_mm256_or_si256(capitalYo, smallYo),
+                                             _mm256_cmpgt_epi8(Set(-64), in)));
+    if (others != 0) {
+        return EncodeAny32(in, size, real, utf8);
+    }
     // 0xD0 for А…п and Ё, 0xD1 for р…я and ё; ASCII as it is.
     const __m256i lead =
         _mm256_sub_epi8(Set(0xD0), _mm256_or_si256(_mm256_cmpgt_epi8(in, Set(-17)), smallYo));
@@ -269,16 +387,13 @@ namespace {
         _mm256_or_si256(_mm256_and_si256(_mm256_add_epi8(in, Set(0x10)), Set(0x3F)), Set(0x80));
     second = _mm256_blendv_epi8(second, Set(0x81), capitalYo);
     second = _mm256_blendv_epi8(second, Set(0x91), smallYo);
-    const std::uint32_t others =
-        real & Positions(_mm256_andnot_si256(_mm256_or_si256(capitalYo, smallYo),
-                                             _mm256_cmpgt_epi8(Set(-64), in)));
     const __m128i firsts[2] = {_mm256_castsi256_si128(first), _mm256_extracti128_si256(first, 1)};
     const __m128i seconds[2] = {_mm256_castsi256_si128(second),
                                 _mm256_extracti128_si256(second, 1)};
-    for (std::size_t eight = 0; 8 * eight < bytes.size(); ++eight) {
-        if ((others >> 8 * eight & 0xFF) != 0) {
-            utf8 = EncodePlain(bytes.substr(8 * eight, 8), utf8);
-            continue;
+#pragma GCC unroll 4
+    for (std::size_t eight = 0; eight < 4; ++eight) {
+        if (8 * eight >= size) {
+            break;
         }
         const std::size_t half = eight / 2;
         const __m128i pair = eight % 2 == 0 ? _mm_unpacklo_epi64(firsts[half], seconds[half])
@@ -288,7 +403,7 @@ namespace {
         const __m128i order =
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(SpreadIndexes[spread].data()));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(utf8), _mm_shuffle_epi8(pair, order));
-        utf8 += std::min<std::size_t>(8, bytes.size() - 8 * eight) + std::popcount(spread);
+        utf8 += std::min<std::size_t>(8, size - 8 * eight) + std::popcount(spread);
     }
     return utf8;
 }
@@ -296,9 +411,14 @@ namespace {
 } // namespace
 
 TESVAR_TARGET_AVX2 char* EncodeAvx2(std::string_view bytes, char* utf8) {
-    for (std::size_t i = 0; i < bytes.size(); i += 32) {
+    std::size_t i = 0;
+    for (; i + 32 <= bytes.size(); i += 32) {
         const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes.data() + i));
-        utf8 = Encode32(in, bytes.substr(i, 32), utf8);
+        utf8 = Encode32(in, 32, utf8);
+    }
+    if (i < bytes.size()) {
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes.data() + i));
+        utf8 = Encode32(in, bytes.size() - i, utf8);
     }
     return utf8;
 }
@@ -402,7 +522,7 @@ EncodeAvx512(std::string_view bytes, char* utf8) {
             for (std::size_t half = 0; half < part.size(); half += 32) {
                 const __m256i in32 =
                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part.data() + half));
-                utf8 = Encode32(in32, part.substr(half, 32), utf8);
+                utf8 = Encode32(in32, std::min<std::size_t>(32, part.size() - half), utf8);
             }
             continue;
         }
