@@ -30,18 +30,21 @@ template <typename Block>
     std::size_t noted = 0;
     bool straddled = false;
     while (read < text.size() && written < room && noted < passageRoom) {
-        if (read + Block::Width < text.size() && written + Block::Width <= room) {
+        // Whole blocks while they fit. A block read whole advances by a constant: the processor,
+        // predicting the branch, starts on the next block without waiting for this one's count.
+        while (read + Block::Width < text.size() && written + Block::Width <= room) {
             const BlockDecoding block = Block::Run(text.data() + read, bytes + written, straddled);
             written += block.written;
             straddled = block.straddles;
-            // A whole block read advances by a constant: the processor, predicting the branch,
-            // starts on the next block without waiting for this one's count.
-            if (block.read == Block::Width) {
-                read += Block::Width;
-                continue;
+            if (block.read != Block::Width) {
+                // The block stopped before a character it cannot do, which the steps below take.
+                read += block.read;
+                break;
             }
-            // The block stopped before a character it cannot do, which the steps below take.
-            read += block.read;
+            read += Block::Width;
+        }
+        if (read == text.size() || written == room) {
+            break;
         }
         if (straddled) {
             ++read;
@@ -127,16 +130,16 @@ constexpr std::array<char, 16> RowOfBlock0400(unsigned row) {
 constexpr std::array<char, 16> Row0400 = RowOfBlock0400(0);
 constexpr std::array<char, 16> Row0450 = RowOfBlock0400(5);
 
-// For each set of positions among eight bytes, their indexes in order: the shuffle that packs
-// the bytes kept. The rest are 0x80, which the shuffle turns to zero.
-constexpr std::array<std::uint64_t, 256> MakePackIndexes() {
+// For each set of positions among eight bytes from `first` on, their indexes in order: the
+// shuffle that packs the bytes kept. The rest are 0x80, which the shuffle turns to zero.
+constexpr std::array<std::uint64_t, 256> MakePackIndexes(unsigned first) {
     std::array<std::uint64_t, 256> indexes{};
     for (unsigned kept = 0; kept < 256; ++kept) {
         std::uint64_t order = 0x8080808080808080u;
         unsigned count = 0;
         for (unsigned j = 0; j < 8; ++j) {
             if (kept >> j & 1) {
-                order = (order & ~(0xFFull << 8 * count)) | std::uint64_t{j} << 8 * count;
+                order = (order & ~(0xFFull << 8 * count)) | std::uint64_t{first + j} << 8 * count;
                 ++count;
             }
         }
@@ -144,7 +147,9 @@ constexpr std::array<std::uint64_t, 256> MakePackIndexes() {
     }
     return indexes;
 }
-constexpr std::array<std::uint64_t, 256> PackIndexes = MakePackIndexes();
+// The low and the high eight bytes of sixteen.
+constexpr std::array<std::uint64_t, 256> PackLowIndexes = MakePackIndexes(0);
+constexpr std::array<std::uint64_t, 256> PackHighIndexes = MakePackIndexes(8);
 
 // For each set of two-byte characters among eight, the shuffle that spreads their first bytes
 // (indexes 0…7) and second bytes (8…15) into UTF-8 order.
@@ -181,14 +186,16 @@ TESVAR_TARGET_AVX2 inline std::size_t Pack(__m256i bytes, std::uint32_t kept, ch
     for (unsigned half = 0; half < 2; ++half) {
         const unsigned low = kept >> 16 * half & 0xFF;
         const unsigned high = kept >> (16 * half + 8) & 0xFF;
-        const __m128i order =
-            _mm_set_epi64x(static_cast<long long>(PackIndexes[high] + 0x0808080808080808u),
-                           static_cast<long long>(PackIndexes[low]));
+        // Loaded straight into the register's halves and stored from them: no moves between
+        // the integer and the vector registers.
+        const __m128i order = _mm_castpd_si128(
+            _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(
+                             reinterpret_cast<const __m128i*>(&PackLowIndexes[low]))),
+                         reinterpret_cast<const double*>(&PackHighIndexes[high])));
         const __m128i packed = _mm_shuffle_epi8(halves[half], order);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + written), packed);
         written += static_cast<std::size_t>(std::popcount(low));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + written),
-                         _mm_unpackhi_epi64(packed, packed));
+        _mm_storeh_pd(reinterpret_cast<double*>(out + written), _mm_castsi128_pd(packed));
         written += static_cast<std::size_t>(std::popcount(high));
     }
     return written;
@@ -308,12 +315,10 @@ TESVAR_TARGET_AVX2 inline __m256i HighBytesUtf8(const __m256i rowIndexes[4], uns
 // Every kind of byte: each character's UTF-8 built in four bytes of its own (the Russian letters
 // computed, the rest of 0x80…0xBF looked up), and each four characters packed by a shuffle.
 [[gnu::always_inline]] TESVAR_TARGET_AVX2 inline char* EncodeAny32(__m256i in, std::size_t size,
-                                                                   std::uint32_t real,
-                                                                   char* utf8) {
+                                                                   std::uint32_t real, char* utf8) {
     __m256i rowIndexes[4];
     for (unsigned row = 0; row < 4; ++row) {
-        rowIndexes[row] =
-            _mm256_adds_epu8(_mm256_sub_epi8(in, Set(0x80 + 16 * row)), Set(0x70));
+        rowIndexes[row] = _mm256_adds_epu8(_mm256_sub_epi8(in, Set(0x80 + 16 * row)), Set(0x70));
     }
     const __m256i isLetter = _mm256_cmpeq_epi8(_mm256_max_epu8(in, Set(0xC0)), in);
     // 0xD0 for А…п, 0xD1 for р…я.
@@ -350,8 +355,8 @@ TESVAR_TARGET_AVX2 inline __m256i HighBytesUtf8(const __m256i rowIndexes[4], uns
         if (4 * four >= size) {
             break;
         }
-        const unsigned index =
-            (beyondAscii >> 4 * four & 0xF) | (threeBytes >> 4 * four & 0xF) << 4;
+        const unsigned index = (beyondAscii >> 4 * four & 0xF) | (threeBytes >> 4 * four & 0xF)
+                                                                     << 4;
         const PackOfFour& pack = PacksOfFour[index];
         const __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pack.order.data()));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(utf8), _mm_shuffle_epi8(lanes[four], order));

@@ -38,8 +38,9 @@ TEST(Utf8Cp1251, EveryEncoderWritesThePlainLoopsUtf8) {
                         expected.data()));
                     std::string utf8(3 * length + EncoderSlack, '\0');
                     utf8.resize(static_cast<std::size_t>(encode(bytes, utf8.data()) - utf8.data()));
-                    ASSERT_EQ(utf8, expected) << convert::NameOf(path) << ", " << othersIn64 << " in 64"
-                                              << " offset " << offset << " length " << length;
+                    ASSERT_EQ(utf8, expected)
+                        << convert::NameOf(path) << ", " << othersIn64 << " in 64"
+                        << " offset " << offset << " length " << length;
                 }
             }
         }
