@@ -13,6 +13,10 @@ namespace {
 constexpr std::uint32_t LineGain = 40;
 constexpr std::uint32_t StrongWordGain = 40;
 constexpr std::uint32_t Tolerance = 8;
+// What a line pays for passing from garbled words to clean ones or back: garbling takes whole
+// runs of text, so a word among garbled ones is taken as garbled too unless it is much likelier
+// as it is.
+constexpr std::uint32_t Switch = 32;
 
 // What a chain must gain beyond LineGain: a single wrong decoding between the common encodings
 // nothing, the others more, two decodings most.
@@ -88,38 +92,30 @@ bool Repairer::RepairLineLikeTheLast(std::string_view line, std::string& result)
     const GarbleChain& chain = GarbleChains()[*lastChain_];
     std::int64_t gain = 0;
     std::uint32_t strongest = 0, undone = 0, improved = 0;
-    // The repaired line is written aside until the words show the chain.
-    repairedLine_.clear();
-    lostWords_.clear();
-    std::size_t copied = 0;
+    readings_.clear();
     ForEachWord(line, [&](std::size_t at, std::string_view word) {
         if (IsAscii(word)) {
             return;
         }
         const bool lost = LostLetters(word);
-        if (!UndoChain(chain, word, original_, between_)) {
-            if (lost) {
-                lostWords_.push_back(word);
-            }
+        if (undoneWords_.size() <= readings_.size()) {
+            undoneWords_.emplace_back();
+        }
+        std::string& original = undoneWords_[readings_.size()];
+        if (!UndoChain(chain, word, original, between_)) {
+            readings_.push_back({at, word.size(), 0, Unreadable, lost, false});
             return;
         }
-        const std::int64_t before = LetterCost(word), after = LetterCost(original_);
+        const std::uint32_t before = LetterCost(word), after = LetterCost(original);
+        readings_.push_back({at, word.size(), before, after, lost, false});
         if (!lost) {
             undone += 1;
             improved += after < before;
-            gain += before - after;
+            gain += std::int64_t{before} - after;
             strongest = std::max(
-                strongest, static_cast<std::uint32_t>(std::max<std::int64_t>(before - after, 0)));
+                strongest,
+                static_cast<std::uint32_t>(std::max<std::int64_t>(std::int64_t{before} - after, 0)));
         }
-        if (after > before + Tolerance) {
-            if (lost) {
-                lostWords_.push_back(word);
-            }
-            return;
-        }
-        repairedLine_.append(line.substr(copied, at - copied));
-        repairedLine_ += original_;
-        copied = at + word.size();
     });
     if (!Shows(chain, gain, strongest, undone, improved)) {
         return false;
@@ -127,12 +123,49 @@ bool Repairer::RepairLineLikeTheLast(std::string_view line, std::string& result)
     if (noteChains_) {
         notes_.push_back({Note::Kind::Chain, line_, DescribeChain(chain)});
     }
-    for (const std::string_view word : lostWords_) {
-        notes_.push_back({Note::Kind::Lost, line_, std::string(word)});
+    ChooseUndone();
+    std::size_t copied = 0;
+    for (std::size_t k = 0; k < readings_.size(); ++k) {
+        const Reading& reading = readings_[k];
+        if (!reading.undo) {
+            if (reading.lost) {
+                notes_.push_back(
+                    {Note::Kind::Lost, line_, std::string(line.substr(reading.at, reading.length))});
+            }
+            continue;
+        }
+        result.append(line.substr(copied, reading.at - copied));
+        result += undoneWords_[k];
+        copied = reading.at + reading.length;
     }
-    result += repairedLine_;
     result.append(line.substr(copied));
     return true;
+}
+
+void Repairer::ChooseUndone() {
+    // The cheapest reading of the line as runs of clean and garbled words: the cost so far of
+    // ending in each, and for each word which of the two the run before it was in.
+    std::int64_t clean = 0, garbled = 0;
+    cameFrom_.assign(readings_.size(), 0);
+    for (std::size_t k = 0; k < readings_.size(); ++k) {
+        const Reading& reading = readings_[k];
+        if (reading.undone == Unreadable) {
+            cameFrom_[k] = 0b10; // the chain cannot have made it: the runs pass it by
+            continue;
+        }
+        const bool cleanFromGarbled = garbled + Switch < clean;
+        const bool garbledFromClean = clean + Switch < garbled;
+        const std::int64_t nextClean = (cleanFromGarbled ? garbled + Switch : clean) + reading.asIs;
+        garbled = (garbledFromClean ? clean + Switch : garbled) + reading.undone;
+        clean = nextClean;
+        cameFrom_[k] = static_cast<std::uint8_t>((cleanFromGarbled ? 1 : 0) |
+                                                 (garbledFromClean ? 0 : 2));
+    }
+    bool inGarbled = garbled <= clean;
+    for (std::size_t k = readings_.size(); k-- > 0;) {
+        readings_[k].undo = inGarbled && readings_[k].undone != Unreadable;
+        inGarbled = (cameFrom_[k] >> (inGarbled ? 1 : 0) & 1) != 0;
+    }
 }
 
 const Repairer::Verdict& Repairer::Judge(std::string_view word) {
@@ -148,8 +181,8 @@ const Repairer::Verdict& Repairer::Judge(std::string_view word) {
     const auto consider = [&](std::size_t chain, std::string text) {
         verdict.undone.push_back(static_cast<std::uint16_t>(chain));
         const std::uint32_t cost = LetterCost(text);
-        if (cost <= verdict.cost + Tolerance) {
-            verdict.better.push_back({static_cast<std::uint16_t>(chain), cost, std::move(text)});
+        if (cost <= verdict.cost + 2 * Switch) {
+            verdict.likely.push_back({static_cast<std::uint16_t>(chain), cost, std::move(text)});
         }
     };
     for (std::size_t k = 0; k < chains.size() && !chains[k].twice; ++k) {
@@ -219,7 +252,10 @@ void Repairer::RepairLine(std::string_view line, std::string& result) {
             for (const std::uint16_t chain : verdict.undone) {
                 touch(chain).undone += 1;
             }
-            for (const Candidate& candidate : verdict.better) {
+            for (const Candidate& candidate : verdict.likely) {
+                if (candidate.cost > verdict.cost + Tolerance) {
+                    continue;
+                }
                 const std::int64_t gain = std::int64_t{verdict.cost} - candidate.cost;
                 Tally& tally = touch(candidate.chain);
                 tally.improved += gain > 0;
@@ -253,26 +289,36 @@ void Repairer::RepairLine(std::string_view line, std::string& result) {
     if (repair && noteChains_) {
         notes_.push_back({Note::Kind::Chain, line_, DescribeChain(chains[chain])});
     }
-    std::size_t copied = 0;
+    readings_.clear();
+    replacements_.clear();
     for (const Word& word : words) {
         const Candidate* replacement = nullptr;
         if (repair) {
-            for (const Candidate& candidate : word.verdict->better) {
+            for (const Candidate& candidate : word.verdict->likely) {
                 if (candidate.chain == chain) {
                     replacement = &candidate;
                 }
             }
         }
-        if (replacement == nullptr) {
-            if (LostLetters(line.substr(word.at, word.length))) {
+        replacements_.push_back(replacement);
+        readings_.push_back({word.at, word.length, word.verdict->cost,
+                             replacement ? replacement->cost : Unreadable,
+                             LostLetters(line.substr(word.at, word.length)), false});
+    }
+    ChooseUndone();
+    std::size_t copied = 0;
+    for (std::size_t k = 0; k < readings_.size(); ++k) {
+        const Reading& reading = readings_[k];
+        if (!reading.undo) {
+            if (reading.lost) {
                 notes_.push_back(
-                    {Note::Kind::Lost, line_, std::string(line.substr(word.at, word.length))});
+                    {Note::Kind::Lost, line_, std::string(line.substr(reading.at, reading.length))});
             }
             continue;
         }
-        result.append(line.substr(copied, word.at - copied));
-        result += replacement->text;
-        copied = word.at + word.length;
+        result.append(line.substr(copied, reading.at - copied));
+        result += replacements_[k]->text;
+        copied = reading.at + reading.length;
     }
     result.append(line.substr(copied));
 }

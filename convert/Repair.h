@@ -49,11 +49,22 @@ class Repairer {
     };
     struct Verdict {
         std::uint32_t cost;                // as it is
-        std::vector<Candidate> better;     // no more than Tolerance less likely
+        std::vector<Candidate> likely;     // the undoings that a line's run of garbled words
+                                           // could still take in
         std::vector<std::uint16_t> undone; // the chains that could have made it
+    };
+    // A word of a line as it is and with the line's chain undone, and whether to undo it.
+    struct Reading {
+        std::size_t at;
+        std::size_t length;
+        std::uint32_t asIs;
+        std::uint32_t undone; // Unreadable when the chain cannot have made the word
+        bool lost;
+        bool undo;
     };
 
     const Verdict& Judge(std::string_view word);
+    void ChooseUndone();
     void RepairLine(std::string_view line, std::string& result);
     bool RepairLineLikeTheLast(std::string_view line, std::string& result);
 
@@ -83,6 +94,10 @@ class Repairer {
     std::string original_;
     std::string between_;
     std::vector<std::string_view> lostWords_;
+    std::vector<Reading> readings_;
+    std::vector<std::uint8_t> cameFrom_;
+    std::vector<std::string> undoneWords_;
+    std::vector<const Candidate*> replacements_;
     std::vector<Note> notes_;
     std::size_t line_ = 0;
 };

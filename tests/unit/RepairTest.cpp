@@ -57,6 +57,30 @@ TEST(Repair, UndoesTwoWrongDecodings) {
               "utf-8 → read as cp1251, then utf-8 → read as cp1251");
 }
 
+// KOI8-R read as 1251 turns Russian letters into Russian letters, some words into other words
+// ("ЧЕМ" for "вел", "В" for "б"); among the garbled words of its line such a word is garbled too.
+TEST(Repair, AWordThatReadsWellGarbledIsRepairedWithItsLine) {
+    const struct {
+        std::string garbled;
+        std::string original;
+    } cases[] = {
+        {Utf8(u8"лПЗДБ ВЕДОСЛ ЕУФ ЛХТЙГХ, ЪОБЮЙФ ЙМЙ ПО ВПМЕО, ЙМЙ ЛХТЙГБ."),
+         Utf8(u8"Когда бедняк ест курицу, значит или он болен, или курица.")},
+        {Utf8(u8"вМБЗПЮЕУФЙЧЩК ОЕ ЕМ МХЛБ, Б ЛБЛ ОБЫЕМ - УЯЕМ У ЛПЦХТПК."),
+         Utf8(u8"Благочестивый не ел лука, а как нашел - съел с кожурой.")},
+        {Utf8(u8"еУМЙ ЦЕОБ - ЧБЫ БОЗЕМ ИТБОЙФЕМШ, ЪОБЮЙФ, ЧЩ - ЧДПЧЕГ."),
+         Utf8(u8"Если жена - ваш ангел хранитель, значит, вы - вдовец.")},
+        {Utf8(u8"нХЦЮЙОЩ ДЕМСФУС ОБ ФЕИ, ЛФП ЧПУЛМЙГБЕФ \"нОЕ В ФБЛХА!\""),
+         Utf8(u8"Мужчины делятся на тех, кто восклицает \"Мне б такую!\"")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(convert::Repaired(c.garbled), c.original);
+        // The same line as the second of a paragraph goes the way of the last line's chain.
+        const std::string second = convert::Repaired(c.garbled + "\n" + c.garbled);
+        EXPECT_EQ(second, c.original + "\n" + c.original);
+    }
+}
+
 TEST(Repair, CleanTextIsLeftByteForByte) {
     const std::string clean[] = {
         Sentence,
