@@ -1,5 +1,7 @@
 #include "convert/Repair.h"
 
+#include "convert/Charsets.h"
+#include "convert/LetterClasses.h"
 #include "convert/LetterModel.h"
 
 #include <algorithm>
@@ -63,6 +65,27 @@ bool LostLetters(std::string_view word) {
     return false;
 }
 
+// Whether a word can show a chain by itself: two characters beyond ASCII at least, one of them a
+// letter. A lone one (a "½", an "é" in a list, a letter in a table) or signs alone (the box
+// drawing of a tree) are as likely rare writing as garbling, and the letter model, learned from
+// Russian text, has seen too few of them to tell.
+bool Telling(std::string_view word) {
+    int wide = 0;
+    bool letter = false;
+    for (std::size_t at = 0; at < word.size() && (wide < 2 || !letter);) {
+        const Utf8Step step = DecodeUtf8(word, at);
+        if (step.length == 0) {
+            return false;
+        }
+        at += step.length;
+        if (step.character >= 0x80) {
+            wide += 1;
+            letter |= letters::Classify(step.character).script != letters::Script::None;
+        }
+    }
+    return wide >= 2 && letter;
+}
+
 // Whether a line's words show `chain`: enough gain beyond its prior, one word much likelier, and
 // most of the words it could have made likelier.
 bool Shows(const GarbleChain& chain, std::int64_t gain, std::uint32_t strongest,
@@ -112,9 +135,9 @@ bool Repairer::RepairLineLikeTheLast(std::string_view line, std::string& result)
             undone += 1;
             improved += after < before;
             gain += std::int64_t{before} - after;
-            strongest = std::max(
-                strongest,
-                static_cast<std::uint32_t>(std::max<std::int64_t>(std::int64_t{before} - after, 0)));
+            if (after < before && Telling(word)) {
+                strongest = std::max(strongest, before - after);
+            }
         }
     });
     if (!Shows(chain, gain, strongest, undone, improved)) {
@@ -129,8 +152,8 @@ bool Repairer::RepairLineLikeTheLast(std::string_view line, std::string& result)
         const Reading& reading = readings_[k];
         if (!reading.undo) {
             if (reading.lost) {
-                notes_.push_back(
-                    {Note::Kind::Lost, line_, std::string(line.substr(reading.at, reading.length))});
+                notes_.push_back({Note::Kind::Lost, line_,
+                                  std::string(line.substr(reading.at, reading.length))});
             }
             continue;
         }
@@ -158,8 +181,8 @@ void Repairer::ChooseUndone() {
         const std::int64_t nextClean = (cleanFromGarbled ? garbled + Switch : clean) + reading.asIs;
         garbled = (garbledFromClean ? clean + Switch : garbled) + reading.undone;
         clean = nextClean;
-        cameFrom_[k] = static_cast<std::uint8_t>((cleanFromGarbled ? 1 : 0) |
-                                                 (garbledFromClean ? 0 : 2));
+        cameFrom_[k] =
+            static_cast<std::uint8_t>((cleanFromGarbled ? 1 : 0) | (garbledFromClean ? 0 : 2));
     }
     bool inGarbled = garbled <= clean;
     for (std::size_t k = readings_.size(); k-- > 0;) {
@@ -172,7 +195,7 @@ const Repairer::Verdict& Repairer::Judge(std::string_view word) {
     if (const auto found = verdicts_.find(word); found != verdicts_.end()) {
         return found->second;
     }
-    Verdict verdict{LetterCost(word), {}, {}};
+    Verdict verdict{LetterCost(word), Telling(word), {}, {}};
     const std::span<const GarbleChain> chains = GarbleChains();
     // The undoing of each last wrong decoding, shared by the chains that end with it.
     std::vector<std::string> undone(chains.size());
@@ -260,8 +283,9 @@ void Repairer::RepairLine(std::string_view line, std::string& result) {
                 Tally& tally = touch(candidate.chain);
                 tally.improved += gain > 0;
                 tally.gain += gain;
-                tally.strongest = std::max(
-                    tally.strongest, static_cast<std::uint32_t>(std::max<std::int64_t>(gain, 0)));
+                if (gain > 0 && verdict.telling) {
+                    tally.strongest = std::max(tally.strongest, static_cast<std::uint32_t>(gain));
+                }
             }
         } else if (LostLetters(word)) {
             notes_.push_back({Note::Kind::Lost, line_, std::string(word)});
@@ -311,8 +335,8 @@ void Repairer::RepairLine(std::string_view line, std::string& result) {
         const Reading& reading = readings_[k];
         if (!reading.undo) {
             if (reading.lost) {
-                notes_.push_back(
-                    {Note::Kind::Lost, line_, std::string(line.substr(reading.at, reading.length))});
+                notes_.push_back({Note::Kind::Lost, line_,
+                                  std::string(line.substr(reading.at, reading.length))});
             }
             continue;
         }

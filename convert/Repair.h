@@ -49,6 +49,7 @@ class Repairer {
     };
     struct Verdict {
         std::uint32_t cost;                // as it is
+        bool telling;                      // can show a chain by itself
         std::vector<Candidate> likely;     // the undoings that a line's run of garbled words
                                            // could still take in
         std::vector<std::uint16_t> undone; // the chains that could have made it

@@ -101,6 +101,24 @@ TEST(Repair, CleanTextIsLeftByteForByte) {
     }
 }
 
+// Some chain turns each of these into Cyrillic that the letter model likes better, but a lone
+// character beyond ASCII or a run of signs tells nothing of garbling.
+TEST(Repair, LoneSignsAndLettersInCleanTextAreLeft) {
+    const std::string clean[] = {
+        Utf8(u8"the whole test takes about 12½ minutes (17 minutes of processor time)\n"),
+        Utf8(u8"    AccentedLatin = 39,   // Latin letters beyond ASCII: é, ß, Ð, ...\n"),
+        Utf8(u8"`ghbdtn 😀 Café` → `привет 😀 Сфаé`, where the `é` stays\n"),
+        Utf8(u8"    0xE3 /* г */, 0xF8 /* ш */, 0xF9 /* щ */, 0xE7 /* з */, 0xF5 /* х */, 0xFA /* "
+             u8"ъ */,\n"),
+        Utf8(u8"    {'o', 0xA2 /* ў */}, {'O', 0xA1 /* Ў */},\n"),
+        Utf8(u8"x = ½·(a+b); 20°C ± 0,5; © 2024\n"),
+        Utf8(u8"├── convert\n│   └── Repair.cpp\n"),
+    };
+    for (const std::string& text : clean) {
+        EXPECT_EQ(convert::Repaired(text), text);
+    }
+}
+
 TEST(Repair, OnlyTheGarbledWordsOfAMixedLineChange) {
     EXPECT_EQ(convert::Repaired(Utf8(u8"Тема: РџСЂРёРІРµС‚ РѕС‚ РґСЂСѓР·РµР№ (from friends)\n")),
               Utf8(u8"Тема: Привет от друзей (from friends)\n"));
