@@ -146,6 +146,11 @@ bool Repairer::RepairLineLikeTheLast(std::string_view line, std::string& result)
     if (noteChains_) {
         notes_.push_back({Note::Kind::Chain, line_, DescribeChain(chain)});
     }
+    WriteLine(line, result);
+    return true;
+}
+
+void Repairer::WriteLine(std::string_view line, std::string& result) {
     ChooseUndone();
     std::size_t copied = 0;
     for (std::size_t k = 0; k < readings_.size(); ++k) {
@@ -162,7 +167,6 @@ bool Repairer::RepairLineLikeTheLast(std::string_view line, std::string& result)
         copied = reading.at + reading.length;
     }
     result.append(line.substr(copied));
-    return true;
 }
 
 void Repairer::ChooseUndone() {
@@ -314,7 +318,6 @@ void Repairer::RepairLine(std::string_view line, std::string& result) {
         notes_.push_back({Note::Kind::Chain, line_, DescribeChain(chains[chain])});
     }
     readings_.clear();
-    replacements_.clear();
     for (const Word& word : words) {
         const Candidate* replacement = nullptr;
         if (repair) {
@@ -324,27 +327,17 @@ void Repairer::RepairLine(std::string_view line, std::string& result) {
                 }
             }
         }
-        replacements_.push_back(replacement);
+        if (replacement != nullptr) {
+            if (undoneWords_.size() <= readings_.size()) {
+                undoneWords_.resize(readings_.size() + 1);
+            }
+            undoneWords_[readings_.size()] = replacement->text;
+        }
         readings_.push_back({word.at, word.length, word.verdict->cost,
                              replacement ? replacement->cost : Unreadable,
                              LostLetters(line.substr(word.at, word.length)), false});
     }
-    ChooseUndone();
-    std::size_t copied = 0;
-    for (std::size_t k = 0; k < readings_.size(); ++k) {
-        const Reading& reading = readings_[k];
-        if (!reading.undo) {
-            if (reading.lost) {
-                notes_.push_back({Note::Kind::Lost, line_,
-                                  std::string(line.substr(reading.at, reading.length))});
-            }
-            continue;
-        }
-        result.append(line.substr(copied, reading.at - copied));
-        result += replacements_[k]->text;
-        copied = reading.at + reading.length;
-    }
-    result.append(line.substr(copied));
+    WriteLine(line, result);
 }
 
 void Repairer::Repair(std::string_view text, std::string& result) {

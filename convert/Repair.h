@@ -65,6 +65,9 @@ class Repairer {
     };
 
     const Verdict& Judge(std::string_view word);
+    // Writes the line with the words undone that its runs of garbled words take in, from
+    // `readings_` and `undoneWords_`.
+    void WriteLine(std::string_view line, std::string& result);
     void ChooseUndone();
     void RepairLine(std::string_view line, std::string& result);
     bool RepairLineLikeTheLast(std::string_view line, std::string& result);
@@ -98,7 +101,6 @@ class Repairer {
     std::vector<Reading> readings_;
     std::vector<std::uint8_t> cameFrom_;
     std::vector<std::string> undoneWords_;
-    std::vector<const Candidate*> replacements_;
     std::vector<Note> notes_;
     std::size_t line_ = 0;
 };
