@@ -35,7 +35,7 @@ TEST_F(ApplicationTest, FileNameCutAtTheFirstDotWithTheRestInLowerCase) {
     };
     for (const auto& [Path, Title] : Cases)
         EXPECT_EQ(TitleFromPath(QString::fromUtf8(Path)), QString::fromUtf8(Title)) << Path;
-    EXPECT_EQ(Application->Title(), "platform_gui_tests");
+    EXPECT_EQ(Application->Title(), "vcl_gui_tests");
 }
 
 TEST_F(ApplicationTest, TheIconHasEverySizeThatTheResourcesProvide) {
