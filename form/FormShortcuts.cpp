@@ -41,6 +41,22 @@ void TFMain::GrabGlobalShortcuts() {
                                              (TakenCount == 1 ? "клавишу " : "клавиши ") + Taken);
 }
 
+namespace {
+
+const char* WhySelectionUnchanged(TSelectionFailure Failure) {
+    switch (Failure) {
+    case sfSelectionSilent:
+        return "Программа, в которой выделен текст, не отвечает";
+    case sfClipboardSilent:
+        return "Буфер обмена не отвечает";
+    case sfWindowSystemError:
+        break;
+    }
+    return "Оконная система отказала в операции";
+}
+
+} // namespace
+
 // The recodings do not consult or switch the DOS/WIN indicator: it describes the editor's text,
 // not the selection's.
 void TFMain::GlobalShortcutPress(int Command) {
@@ -56,6 +72,10 @@ void TFMain::GlobalShortcutPress(int Command) {
                 TrayIcon1->ShowMessage(
                     "Tesvar", "В этом окне выделенный текст заменить нельзя. Скопируйте текст, "
                               "нажмите клавишу и вставьте результат из буфера обмена.");
+        },
+        [this](TSelectionFailure Failure) {
+            TrayIcon1->ShowMessage("Tesvar", AnsiString(WhySelectionUnchanged(Failure)) +
+                                                 ": выделенный текст не изменён.");
         });
 }
 

@@ -6,12 +6,25 @@
 
 using TTextConversion = std::function<std::u16string(const std::u16string&)>;
 
+// Why a press changed nothing, when the user should know.
+enum TSelectionFailure {
+    // The program that holds the selection did not answer.
+    sfSelectionSilent,
+    // The clipboard's owner did not answer: the result could not be handed over.
+    sfClipboardSilent,
+    // The window system refused to read the selection or to send the keys.
+    sfWindowSystemError,
+};
+
 // Converts the focused application's selection and selects the result where the application
 // allows it. With nothing selected it converts the word before the caret, selected with the
 // application's own key; in a terminal, which has no such key, it does nothing. The same Key
 // pressed again within a few seconds, with nothing typed or clicked since and our result still
 // where we put it, puts the original back. Presses that come while one is being carried out
-// are dropped. In a Wayland session, while a native Wayland window has the focus, the text of
-// the clipboard is converted instead and ClipboardInstead is called.
+// are dropped: reading another program's selection never holds up the program, and a reader
+// that does not answer is given up after a moment, with Failed. In a Wayland session, while a
+// native Wayland window has the focus, the text of the clipboard is converted instead and
+// ClipboardInstead is called.
 void ConvertSelection(int Key, const TTextConversion& Conversion,
-                      const std::function<void()>& ClipboardInstead);
+                      const std::function<void()>& ClipboardInstead,
+                      const std::function<void(TSelectionFailure)>& Failed);

@@ -49,6 +49,14 @@ bool Printed(const fs::path& Output, const std::string& Line) {
     return WaitUntil([&] { return FileText(Output).find(Line) != std::string::npos; });
 }
 
+std::size_t TimesPrinted(const fs::path& Output, const std::string& Line) {
+    const std::string Text = FileText(Output);
+    std::size_t Count = 0;
+    for (std::size_t At = Text.find(Line); At != std::string::npos; At = Text.find(Line, At + 1))
+        ++Count;
+    return Count;
+}
+
 } // namespace
 
 class SelectionShortcutsTest : public TesvarTest {
@@ -370,6 +378,49 @@ TEST_F(SelectionShortcutsTest, SecondPressTogglesUntilAKeyIsTyped) {
     X11::Keys({"End", "F9"});
     EXPECT_TRUE(PrimaryHolds("Shuka"));
     EXPECT_EQ(EntryText(), "Shuka\n");
+}
+
+// A program that holds the selection and never answers: the presses that come while a press
+// waits for it are dropped, and after a moment the press is given up and told at the icon. A
+// later press asks again, and the window goes on answering while it waits.
+TEST_F(SelectionShortcutsTest, SelectionOwnerThatNeverAnswersHoldsNothingUp) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_NO_FATAL_FAILURE(StartHolder({"silent", "primary", "text/plain=ghbdtn"}));
+    ASSERT_NO_FATAL_FAILURE(Focus(*Holder, "x11-holder"));
+    const fs::path Asked = Scratch() / "holder.out";
+
+    X11::Keys({"Pause", "Pause", "Pause", "Pause"});
+    EXPECT_TRUE(WaitUntil([&] { return BalloonShown(Program->Pid()); }))
+        << "no balloon at the tray icon";
+    EXPECT_EQ(TimesPrinted(Asked, "asked"), 1u) << "presses were queued";
+
+    X11::Keys({"Pause"});
+    ASSERT_TRUE(WaitUntil([&] { return TimesPrinted(Asked, "asked") == 2; }))
+        << "the selection was not read again";
+    // A program that waited for the owner would take the typing in only after the wait.
+    ASSERT_TRUE(X11::Activate(Program->MainWindow()));
+    X11::Type("abc");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            Program->Click(Places::SelectAll);
+            Program->Click(Places::Copy);
+            return SelectionContent("clipboard") == "abc";
+        },
+        4s))
+        << "the window did not take the typing in while the press waited";
+}
+
+// A clipboard that does not answer cannot be kept while the result passes through it: the
+// selection stays as it was, and the icon says why.
+TEST_F(SelectionShortcutsTest, ClipboardThatNeverAnswersLeavesTheSelectionAndIsReported) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_NO_FATAL_FAILURE(StartHolder({"silent", "clipboard", "text/plain=before"}));
+    ASSERT_NO_FATAL_FAILURE(StartEntryWithSelected("ghbdtn"));
+
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(WaitUntil([&] { return BalloonShown(Program->Pid()); }))
+        << "no balloon at the tray icon";
+    EXPECT_EQ(EntryText(), "ghbdtn\n");
 }
 
 // A Wayland session whose desktop portal offers global shortcuts; the program runs on the X

@@ -162,23 +162,41 @@ void X11Keyboard::Release(xcb_keycode_t Key) const {
     xcb_test_fake_input(FConnection, XCB_KEY_RELEASE, Key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
 }
 
-void X11Keyboard::Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers,
+bool X11Keyboard::Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers,
                       int Times) const {
     const xcb_keycode_t Key = KeyCode(KeySym);
     std::vector<xcb_keycode_t> Held;
     for (std::uint32_t Modifier : Modifiers)
         Held.push_back(KeyCode(Modifier));
     if (Key == 0 || std::find(Held.begin(), Held.end(), 0) != Held.end())
-        return;
+        return false;
+    // A request of a missing extension would break the application's connection.
+    const xcb_query_extension_reply_t* Test = xcb_get_extension_data(FConnection, &xcb_test_id);
+    if (!Test || !Test->present)
+        return false;
+    std::vector<xcb_void_cookie_t> Sent;
+    const auto Send = [&](std::uint8_t Type, xcb_keycode_t Code) {
+        Sent.push_back(xcb_test_fake_input_checked(FConnection, Type, Code, XCB_CURRENT_TIME,
+                                                   XCB_NONE, 0, 0, 0));
+    };
     for (xcb_keycode_t Down : HeldCommandModifiers())
-        Release(Down);
+        Send(XCB_KEY_RELEASE, Down);
     for (xcb_keycode_t Modifier : Held)
-        Press(Modifier);
+        Send(XCB_KEY_PRESS, Modifier);
     for (int I = 0; I < Times; ++I) {
-        Press(Key);
-        Release(Key);
+        Send(XCB_KEY_PRESS, Key);
+        Send(XCB_KEY_RELEASE, Key);
     }
     for (xcb_keycode_t Modifier : Held)
-        Release(Modifier);
+        Send(XCB_KEY_RELEASE, Modifier);
     xcb_flush(FConnection);
+    // One round trip answers for all of them.
+    bool Accepted = true;
+    for (xcb_void_cookie_t Cookie : Sent) {
+        if (xcb_generic_error_t* Error = xcb_request_check(FConnection, Cookie)) {
+            Accepted = false;
+            std::free(Error);
+        }
+    }
+    return Accepted;
 }

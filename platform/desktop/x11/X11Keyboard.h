@@ -40,7 +40,8 @@ class X11Keyboard {
     void Release(xcb_keycode_t Key) const;
     // Presses the key Times times with the modifiers held, in the focused window. Control, Alt
     // or Super still held from a shortcut would make it another key: they are released first.
-    void Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers,
+    // False when the keyboard has no such key or the server refused the keys.
+    bool Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers,
              int Times = 1) const;
 
   private:

@@ -6,6 +6,8 @@
 //                                   whenever another program asks for its content; for
 //                                   PRIMARY it shows a window, where the selection was made.
 //                                   A FORMAT may have a parameter (text/plain;charset=utf-8=TEXT)
+//   x11-holder silent clipboard|primary FORMAT=TEXT ...
+//                                   the same, but never answers: a program that hangs
 // It prints "ready" once it holds them, and runs until it is killed.
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
@@ -28,18 +30,21 @@ void Ready() {
     std::fflush(stdout);
 }
 
+xcb_connection_t* Connection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
 int Grab(const char* KeySymText) {
-    xcb_connection_t* Connection =
-        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    xcb_key_symbols_t* Symbols = xcb_key_symbols_alloc(Connection);
+    xcb_connection_t* Display = Connection();
+    xcb_key_symbols_t* Symbols = xcb_key_symbols_alloc(Display);
     xcb_keycode_t* Codes =
         xcb_key_symbols_get_keycode(Symbols, std::strtoul(KeySymText, nullptr, 16));
     if (!Codes || Codes[0] == XCB_NO_SYMBOL)
         return 2;
-    const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
-    xcb_generic_error_t* Error = xcb_request_check(
-        Connection, xcb_grab_key_checked(Connection, 0, Root, 0, Codes[0], XCB_GRAB_MODE_ASYNC,
-                                         XCB_GRAB_MODE_ASYNC));
+    const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Display)).data->root;
+    xcb_generic_error_t* Error =
+        xcb_request_check(Display, xcb_grab_key_checked(Display, 0, Root, 0, Codes[0],
+                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     std::free(Codes);
     xcb_key_symbols_free(Symbols);
     if (Error)
@@ -50,18 +55,24 @@ int Grab(const char* KeySymText) {
 
 class RequestLog : public QAbstractNativeEventFilter {
   public:
+    explicit RequestLog(bool Silent) : Silent(Silent) {}
+
     bool nativeEventFilter(const QByteArray&, void* Message, qintptr*) override {
-        if ((static_cast<xcb_generic_event_t*>(Message)->response_type & 0x7f) ==
-            XCB_SELECTION_REQUEST) {
-            std::puts("asked");
-            std::fflush(stdout);
-        }
-        return false;
+        if ((static_cast<xcb_generic_event_t*>(Message)->response_type & 0x7f) !=
+            XCB_SELECTION_REQUEST)
+            return false;
+        std::puts("asked");
+        std::fflush(stdout);
+        // Taken from Qt, the request is never answered.
+        return Silent;
     }
+
+  private:
+    bool Silent;
 };
 
-int Own(QClipboard::Mode Selection, int Count, char** Formats) {
-    RequestLog Log;
+int Own(QClipboard::Mode Selection, int Count, char** Formats, bool Silent = false) {
+    RequestLog Log(Silent);
     QCoreApplication::instance()->installNativeEventFilter(&Log);
     auto* Data = new QMimeData;
     for (int I = 0; I < Count; ++I) {
@@ -95,6 +106,11 @@ int main(int argc, char** argv) {
         return Own(QClipboard::Clipboard, argc - 2, argv + 2);
     if (argc >= 3 && std::strcmp(argv[1], "primary") == 0)
         return Own(QClipboard::Selection, argc - 2, argv + 2);
-    std::fputs("usage: x11-holder grab KEYSYM | clipboard|primary FORMAT=TEXT...\n", stderr);
+    if (argc >= 4 && std::strcmp(argv[1], "silent") == 0)
+        return Own(std::strcmp(argv[2], "primary") == 0 ? QClipboard::Selection
+                                                        : QClipboard::Clipboard,
+                   argc - 3, argv + 3, true);
+    std::fputs("usage: x11-holder grab KEYSYM | [silent] clipboard|primary FORMAT=TEXT...\n",
+               stderr);
     return 2;
 }

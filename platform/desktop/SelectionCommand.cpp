@@ -1,0 +1,261 @@
+// The selection shortcuts' steps, whichever mechanism reaches the focused window: what is
+// selected there, the word before its caret, the result selected again, and the way back to the
+// original.
+#include "platform/desktop/SelectionCommand.h"
+
+#include "platform/desktop/SelectionMechanism.h"
+#include "platform/desktop/WindowSystem.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+
+#include <chrono>
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// How long a second press of the same key puts the original back.
+constexpr auto UndoTime = 5s;
+// How long the application may take to select the word before its caret.
+constexpr auto SelectTimeOut = 5s;
+// A result is selected again with two keys per character: longer ones are left as pasted.
+constexpr int MaxReselected = 1000;
+
+// The caret positions the text spans, as Left and Right step over them.
+int Characters(const QString& Text) {
+    QTextBoundaryFinder Graphemes(QTextBoundaryFinder::Grapheme, Text);
+    int Count = 0;
+    while (Graphemes.toNextBoundary() > 0)
+        ++Count;
+    return Count;
+}
+
+// What a press put into a window, while a second press may still take it back.
+struct Replacement {
+    int Key;
+    QString Original;
+    QString Result;
+    std::uint64_t Window;
+    bool Terminal;
+    // Keys typed after it make the window's text another.
+    std::uint32_t Moment;
+};
+
+class SelectionCommand : public QObject {
+  public:
+    explicit SelectionCommand(std::unique_ptr<TSelectionMechanism> Mechanism)
+        : QObject(qGuiApp), FMechanism(std::move(Mechanism)) {
+        FForget.setSingleShot(true);
+        FForget.callOnTimeout(this, [this] { FLast.reset(); });
+        FSelectTimeOut.setSingleShot(true);
+        FSelectTimeOut.callOnTimeout(this, [this] {
+            FAccepted = nullptr;
+            FAwaited = nullptr;
+            FBusy = false;
+        });
+        FMechanism->OnSelectionChanged = [this] { SelectionChanged(); };
+    }
+
+    static SelectionCommand* Instance() {
+        static QPointer<SelectionCommand> Made;
+        if (!Made) {
+            if (std::unique_ptr<TSelectionMechanism> Mechanism = OpenX11Selection())
+                Made = new SelectionCommand(std::move(Mechanism));
+        }
+        return Made;
+    }
+
+    void Run(int Key, const TTextConversion& Conversion,
+             const std::function<void()>& ClipboardInstead,
+             const std::function<void(TSelectionFailure)>& Failed) {
+        if (FBusy)
+            return;
+        FFailed = Failed;
+        const TSelectionMechanism::Window Focus = FMechanism->Focused();
+        // We can neither read a native Wayland window's selection nor send it keys.
+        if (WaylandSession() && !Focus.Reachable) {
+            FBusy = true;
+            FMechanism->ReadClipboard([=, this](const TTextRead& Read) {
+                FBusy = false;
+                if (Reported(Read.Result, sfClipboardSilent))
+                    return;
+                if (Read.Result == rrText)
+                    FMechanism->WriteClipboard(Conversion(Read.Text));
+                ClipboardInstead();
+            });
+            return;
+        }
+        if (FLast && FLast->Key == Key && FLast->Window == Focus.Id &&
+            !FMechanism->TypedSince(FLast->Moment)) {
+            Undo(*std::exchange(FLast, std::nullopt), Focus);
+            return;
+        }
+        FLast.reset();
+        const auto Convert = [=, this](const QString& Text) {
+            Replace({Key, Text, Converted(Conversion, Text), Focus.Id, Focus.Terminal, 0});
+        };
+        // GTK keeps PRIMARY when its selection is gone, and then offers no text.
+        if (!Focus.HoldsSelection) {
+            ConvertWordBefore(Focus, Convert);
+            return;
+        }
+        FBusy = true;
+        FMechanism->ReadSelection([=, this](const TTextRead& Read) {
+            FBusy = false;
+            if (Read.Result == rrText)
+                Convert(QString::fromStdU16String(Read.Text));
+            else if (!Reported(Read.Result, sfSelectionSilent))
+                ConvertWordBefore(Focus, Convert);
+        });
+    }
+
+  private:
+    static QString Converted(const TTextConversion& Conversion, const QString& Text) {
+        return QString::fromStdU16String(Conversion(Text.toStdU16String()));
+    }
+
+    // A read that found no answer is told to the user; true then.
+    bool Reported(TReadResult Result, TSelectionFailure Silent) {
+        if (Result == rrNoAnswer)
+            Fail(Silent);
+        else if (Result == rrFailed)
+            Fail(sfWindowSystemError);
+        return Result == rrNoAnswer || Result == rrFailed;
+    }
+
+    void Fail(TSelectionFailure Failure) {
+        if (FFailed)
+            FFailed(Failure);
+    }
+
+    // A terminal has no key that selects a word.
+    void ConvertWordBefore(const TSelectionMechanism::Window& Focus,
+                           const std::function<void(const QString&)>& Convert) {
+        if (Focus.Terminal)
+            return;
+        Await([](const QString&) { return true; }, Convert);
+        if (!FMechanism->SelectWordBefore())
+            GiveUpWaiting();
+    }
+
+    // A terminal pasted the result after its prompt: as many BackSpaces take it away. Elsewhere
+    // the result, selected again or just before the caret, is replaced by the original.
+    void Undo(const Replacement& Done, const TSelectionMechanism::Window& Focus) {
+        const Replacement Back = {Done.Key,    Done.Result,   Done.Original,
+                                  Done.Window, Done.Terminal, 0};
+        if (Done.Terminal) {
+            if (!FMechanism->EraseBack(static_cast<int>(Done.Result.toUcs4().size())))
+                Fail(sfWindowSystemError);
+            return;
+        }
+        const auto SelectResult = [=, this] {
+            Await([Result = Done.Result](const QString& Text) { return Text == Result; },
+                  [=, this](const QString&) { Replace(Back); });
+            if (!FMechanism->SelectBack(Characters(Done.Result)))
+                GiveUpWaiting();
+        };
+        if (!Focus.HoldsSelection) {
+            SelectResult();
+            return;
+        }
+        FBusy = true;
+        FMechanism->ReadSelection([=, this](const TTextRead& Read) {
+            FBusy = false;
+            if (Read.Result == rrText && QString::fromStdU16String(Read.Text) == Done.Result)
+                Replace(Back);
+            else if (!Reported(Read.Result, sfSelectionSilent))
+                SelectResult();
+        });
+    }
+
+    void Replace(Replacement Made) {
+        // A paste cannot delete a selection.
+        if (Made.Result.isEmpty())
+            return;
+        FBusy = true;
+        FMechanism->Paste(Made.Result.toStdU16String(), [=, this](TPasteResult Result) mutable {
+            FBusy = false;
+            if (Result == prClipboardSilent || Result == prFailed) {
+                Fail(Result == prClipboardSilent ? sfClipboardSilent : sfWindowSystemError);
+                return;
+            }
+            if (Result != prFetched)
+                return;
+            if (!Made.Terminal) {
+                const int Length = Characters(Made.Result);
+                if (Length > MaxReselected)
+                    return;
+                if (!FMechanism->SelectBack(Length)) {
+                    Fail(sfWindowSystemError);
+                    return;
+                }
+            } else if (Made.Result.contains(QLatin1Char('\n'))) {
+                // A line the terminal has taken cannot be erased.
+                return;
+            }
+            const std::optional<std::uint32_t> Moment = FMechanism->Now();
+            if (!Moment)
+                return;
+            Made.Moment = *Moment;
+            FLast = Made;
+            FForget.start(UndoTime);
+        });
+    }
+
+    // Waits until the focused window's program selects a text that Accepted takes, then runs
+    // Then with it; after the time-out nothing happens.
+    void Await(std::function<bool(const QString&)> Accepted,
+               std::function<void(const QString&)> Then) {
+        FBusy = true;
+        FAccepted = std::move(Accepted);
+        FAwaited = std::move(Then);
+        FSelectTimeOut.start(SelectTimeOut);
+    }
+
+    // The keys that would have selected the text were refused.
+    void GiveUpWaiting() {
+        FSelectTimeOut.stop();
+        FAccepted = nullptr;
+        FAwaited = nullptr;
+        FBusy = false;
+        Fail(sfWindowSystemError);
+    }
+
+    void SelectionChanged() {
+        if (!FAwaited || !FMechanism->Focused().HoldsSelection)
+            return;
+        FMechanism->ReadSelection([this](const TTextRead& Read) {
+            if (!FAwaited || Read.Result != rrText)
+                return;
+            const QString Text = QString::fromStdU16String(Read.Text);
+            if (!FAccepted(Text))
+                return;
+            FSelectTimeOut.stop();
+            FBusy = false;
+            std::exchange(FAwaited, nullptr)(Text);
+        });
+    }
+
+    std::unique_ptr<TSelectionMechanism> FMechanism;
+    // From a press until its text is replaced or given up: further presses are dropped.
+    bool FBusy = false;
+    std::function<void(TSelectionFailure)> FFailed;
+    std::optional<Replacement> FLast;
+    QTimer FForget;
+    std::function<bool(const QString&)> FAccepted;
+    std::function<void(const QString&)> FAwaited;
+    QTimer FSelectTimeOut;
+};
+
+} // namespace
+
+void ConvertSelection(int Key, const TTextConversion& Conversion,
+                      const std::function<void()>& ClipboardInstead,
+                      const std::function<void(TSelectionFailure)>& Failed) {
+    if (SelectionCommand* Command = SelectionCommand::Instance())
+        Command->Run(Key, Conversion, ClipboardInstead, Failed);
+}
