@@ -65,7 +65,8 @@ class TSelectionMechanism {
     // Puts Text where the focused window pastes from and sends it the paste key, so that its
     // selection is replaced by Text. The clipboard's former content, in all its formats, comes
     // back as soon as the focused application has fetched Text, or after a few seconds; other
-    // programs asking meanwhile are served Text, marked to be kept out of clipboard histories.
+    // programs asking meanwhile (a clipboard manager that takes every new text at once) are
+    // served Text, marked to be kept out of clipboard histories, and end nothing.
     virtual void Paste(const std::u16string& Text, std::function<void(TPasteResult)> Done) = 0;
 
     // Keys in the focused window; false when the window system refused them.

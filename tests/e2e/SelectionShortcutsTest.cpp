@@ -423,6 +423,32 @@ TEST_F(SelectionShortcutsTest, ClipboardThatNeverAnswersLeavesTheSelectionAndIsR
     EXPECT_EQ(EntryText(), "ghbdtn\n");
 }
 
+// A clipboard manager that takes every new clipboard text the moment it appears asks before the
+// application's paste: only the focused application's request ends the hand-over, so the
+// application gets the result and the clipboard its former text, press after press.
+TEST_F(SelectionShortcutsTest, QuickClipboardManagerDoesNotGetThePasteTheOldClipboard) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    ASSERT_TRUE(X11::SetClipboardText("password"));
+    ASSERT_NO_FATAL_FAILURE(StartHolder({"manager"}));
+    ASSERT_NO_FATAL_FAILURE(StartFocused(Zenity, {"zenity", "--entry"}, "zenity"));
+
+    const std::pair<std::string, std::string> Words[] = {
+        {"ghbdtn", "привет"}, {"vbh", "мир"}, {"lheu", "друг"}, {"yjcjr", "носок"}};
+    for (const auto& [Typed, Repaired] : Words) {
+        X11::Keys({"ctrl+a"});
+        X11::Type(Typed);
+        X11::Keys({"ctrl+a"});
+        ASSERT_TRUE(PrimaryHolds(Typed)) << "the entry's text is not selected";
+        X11::Keys({"Pause"});
+        EXPECT_TRUE(PrimaryHolds(Repaired))
+            << "for " << Typed << ": " << SelectionContent("primary").value_or("(none)");
+        EXPECT_TRUE(Printed(Scratch() / "holder.out", "took " + Repaired + "\n"))
+            << "the manager did not ask for the result";
+        EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "password"; }));
+    }
+    EXPECT_EQ(EntryText(), "носок\n");
+}
+
 // A Wayland session whose desktop portal offers global shortcuts; the program runs on the X
 // server as it would under XWayland.
 class PortalShortcutsTest : public SelectionShortcutsTest {

@@ -63,14 +63,20 @@ bool IsTerminal(xcb_connection_t* Connection, xcb_window_t Window) {
     return Class.find("term") != std::string::npos || Terminals.contains(Class);
 }
 
+bool SameProgram(xcb_connection_t* Connection, xcb_window_t One, xcb_window_t Other) {
+    // A program's windows share the upper bits of their ids, outside the server's mask of the
+    // ids a program may choose.
+    const std::uint32_t ProgramBits = ~xcb_get_setup(Connection)->resource_id_mask;
+    const auto IsWindow = [](xcb_window_t Window) {
+        return Window != XCB_NONE && Window != XCB_INPUT_FOCUS_POINTER_ROOT;
+    };
+    return IsWindow(One) && IsWindow(Other) && (One & ProgramBits) == (Other & ProgramBits);
+}
+
 bool OwnsPrimary(xcb_connection_t* Connection, xcb_window_t Window) {
     xcb_get_selection_owner_reply_t* Owner = xcb_get_selection_owner_reply(
         Connection, xcb_get_selection_owner(Connection, XCB_ATOM_PRIMARY), nullptr);
     const xcb_window_t Holder = Owner ? Owner->owner : XCB_NONE;
     std::free(Owner);
-    // A program's windows share the upper bits of their ids, outside the server's mask of the
-    // ids a program may choose.
-    const std::uint32_t ProgramBits = ~xcb_get_setup(Connection)->resource_id_mask;
-    return Holder != XCB_NONE && Window != XCB_NONE && Window != XCB_INPUT_FOCUS_POINTER_ROOT &&
-           (Holder & ProgramBits) == (Window & ProgramBits);
+    return SameProgram(Connection, Holder, Window);
 }

@@ -13,6 +13,10 @@ bool IsApplicationWindow(xcb_connection_t* Connection, xcb_window_t Window);
 // have no key that selects text.
 bool IsTerminal(xcb_connection_t* Connection, xcb_window_t Window);
 
+// Whether both windows were made on one connection to the server: by one program. What a
+// program asks for with a window of its own is its own request.
+bool SameProgram(xcb_connection_t* Connection, xcb_window_t One, xcb_window_t Other);
+
 // Whether PRIMARY belongs to the program of Window: only then is it what the user selected
 // there, and not a selection left in another program.
 bool OwnsPrimary(xcb_connection_t* Connection, xcb_window_t Window);

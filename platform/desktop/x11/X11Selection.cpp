@@ -221,9 +221,12 @@ class X11Selection : public QObject, public QAbstractNativeEventFilter, public T
         if (Kind == XCB_SELECTION_REQUEST && FTransient) {
             const auto* Request = static_cast<const xcb_selection_request_event_t*>(Message);
             // Lists of targets and time stamps are asked for before the text, and clipboard
-            // managers ask for them to find the hint: only the text itself is the paste.
+            // managers ask for them to find the hint: only the text itself is the paste. A
+            // clipboard manager may ask for the text before the application does; it is served
+            // the result and the application's paste still comes.
             if ((Request->selection == FClipboardAtom || Request->selection == XCB_ATOM_PRIMARY) &&
-                FTextTargets.contains(Request->target)) {
+                FTextTargets.contains(Request->target) &&
+                SameProgram(FConnection, Request->requestor, FPastedInto)) {
                 // Qt answers the request once we return.
                 QTimer::singleShot(0, this, [this] { Finish(prFetched); });
             }
@@ -250,7 +253,8 @@ class X11Selection : public QObject, public QAbstractNativeEventFilter, public T
         // Terminal emulators paste PRIMARY with Shift+Insert and need the result there. The
         // toolkits paste CLIPBOARD, and GTK drops its selection as soon as another program takes
         // PRIMARY; the result selected again after the paste goes there from the application.
-        if (IsTerminal(FConnection, FocusedWindow(FConnection))) {
+        FPastedInto = FocusedWindow(FConnection);
+        if (IsTerminal(FConnection, FPastedInto)) {
             FOurPrimary = TextData(Text, TextOffer::Transient);
             Clipboard->setMimeData(FOurPrimary, QClipboard::Selection);
         }
@@ -293,6 +297,8 @@ class X11Selection : public QObject, public QAbstractNativeEventFilter, public T
     QTimer FTimeOut;
     std::unique_ptr<QMimeData> FSaved;
     QPointer<QMimeData> FTransient;
+    // The window the paste key went to: only its program's request is the paste.
+    xcb_window_t FPastedInto = XCB_NONE;
     QPointer<QMimeData> FOurPrimary;
     std::function<void(TPasteResult)> FDone;
 };

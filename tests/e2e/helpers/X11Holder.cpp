@@ -8,6 +8,8 @@
 //                                   A FORMAT may have a parameter (text/plain;charset=utf-8=TEXT)
 //   x11-holder silent clipboard|primary FORMAT=TEXT ...
 //                                   the same, but never answers: a program that hangs
+//   x11-holder manager              a quick clipboard manager: takes the text of every new
+//                                   clipboard owner at once, printing "took TEXT"
 // It prints "ready" once it holds them, and runs until it is killed.
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
@@ -71,6 +73,68 @@ class RequestLog : public QAbstractNativeEventFilter {
     bool Silent;
 };
 
+// Asks for UTF8_STRING the moment the clipboard changes owner, before any paste could.
+class Manager : public QAbstractNativeEventFilter {
+  public:
+    Manager() : Window(xcb_generate_id(Connection())) {
+        const xcb_screen_t* Screen = xcb_setup_roots_iterator(xcb_get_setup(Connection())).data;
+        xcb_create_window(Connection(), XCB_COPY_FROM_PARENT, Window, Screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        Clipboard = Atom("CLIPBOARD");
+        Utf8 = Atom("UTF8_STRING");
+        Property = Atom("TAKEN");
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed,
+                         [this](QClipboard::Mode Mode) {
+                             if (Mode != QClipboard::Clipboard)
+                                 return;
+                             xcb_convert_selection(Connection(), Window, Clipboard, Utf8, Property,
+                                                   XCB_CURRENT_TIME);
+                             xcb_flush(Connection());
+                         });
+    }
+
+    bool nativeEventFilter(const QByteArray&, void* Message, qintptr*) override {
+        const auto* Event = static_cast<xcb_selection_notify_event_t*>(Message);
+        if ((Event->response_type & 0x7f) != XCB_SELECTION_NOTIFY || Event->requestor != Window)
+            return false;
+        if (Event->property == XCB_ATOM_NONE)
+            return true;
+        xcb_get_property_reply_t* Reply =
+            xcb_get_property_reply(Connection(),
+                                   xcb_get_property(Connection(), 1, Window, Property,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                                   nullptr);
+        if (Reply) {
+            std::printf("took %.*s\n", xcb_get_property_value_length(Reply),
+                        static_cast<const char*>(xcb_get_property_value(Reply)));
+            std::fflush(stdout);
+            std::free(Reply);
+        }
+        return true;
+    }
+
+  private:
+    static xcb_atom_t Atom(const char* Name) {
+        xcb_intern_atom_reply_t* Reply = xcb_intern_atom_reply(
+            Connection(), xcb_intern_atom(Connection(), 0, std::strlen(Name), Name), nullptr);
+        const xcb_atom_t Result = Reply ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(Reply);
+        return Result;
+    }
+
+    xcb_window_t Window;
+    xcb_atom_t Clipboard;
+    xcb_atom_t Utf8;
+    xcb_atom_t Property;
+};
+
+int Manage() {
+    Manager Quick;
+    QCoreApplication::instance()->installNativeEventFilter(&Quick);
+    Ready();
+    return QGuiApplication::exec();
+}
+
 int Own(QClipboard::Mode Selection, int Count, char** Formats, bool Silent = false) {
     RequestLog Log(Silent);
     QCoreApplication::instance()->installNativeEventFilter(&Log);
@@ -110,7 +174,10 @@ int main(int argc, char** argv) {
         return Own(std::strcmp(argv[2], "primary") == 0 ? QClipboard::Selection
                                                         : QClipboard::Clipboard,
                    argc - 3, argv + 3, true);
-    std::fputs("usage: x11-holder grab KEYSYM | [silent] clipboard|primary FORMAT=TEXT...\n",
+    if (argc == 2 && std::strcmp(argv[1], "manager") == 0)
+        return Manage();
+    std::fputs("usage: x11-holder grab KEYSYM | [silent] clipboard|primary FORMAT=TEXT... | "
+               "manager\n",
                stderr);
     return 2;
 }
