@@ -27,7 +27,7 @@ std::optional<std::string> StartRequest(int argc, char* argv[], std::string& Err
                         std::to_string(convert::Commands().size()) + ") or its name";
                 return std::nullopt;
             }
-            return std::string(Target) + " " + std::to_string(Command->number);
+            return std::string(Target) + " " + std::string(Command->name);
         }
     }
     return RestoreRequest;
@@ -44,9 +44,9 @@ void RunCommandRequest(const std::string& Request) {
     const std::string_view Target = std::string_view(Request).substr(0, Blank);
     try {
         if (Target == Selection)
-            FMain->GlobalShortcutPress(Command->number);
+            FMain->GlobalShortcutPress(convert::PlaceOf(*Command));
         else if (Target == Clipboard)
-            FMain->ClipboardCommand(Command->number);
+            FMain->ClipboardCommand(convert::PlaceOf(*Command));
     } catch (const std::exception& E) {
         Application->ShowException(E);
     }

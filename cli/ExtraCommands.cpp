@@ -3,7 +3,7 @@
 #include "cli/Arguments.h"
 #include "cli/Filter.h"
 #include "cli/Messages.h"
-#include "convert/Layouts.h"
+#include "convert/Commands.h"
 #include "convert/Recoding.h"
 #include "convert/Repair.h"
 #include "convert/TranslitSchemes.h"
@@ -12,19 +12,6 @@
 #include <memory>
 
 namespace {
-
-std::optional<KeyboardLayout> LayoutNamed(std::string_view name) {
-    if (name == "ru") {
-        return KeyboardLayout::Russian;
-    }
-    if (name == "ua") {
-        return KeyboardLayout::Ukrainian;
-    }
-    if (name == "by") {
-        return KeyboardLayout::Belarusian;
-    }
-    return std::nullopt;
-}
 
 constexpr std::string_view CharsetList =
     "utf-8, cp1251, cp866, koi8-r, koi8-u, iso-8859-5, mac-cyrillic or cp1252";
@@ -71,7 +58,7 @@ bool TakeExtraOption(const std::vector<std::string>& arguments, std::size_t& i,
         if (!value) {
             fail(Tr("option %s needs a value", std::string(name)));
         } else if (name == "--layout") {
-            options.layout = LayoutNamed(*value);
+            options.layout = convert::LayoutNamed(*value);
             if (!options.layout) {
                 fail(Tr("unknown layout '%s': ru, ua or by", *value));
             }
@@ -119,9 +106,13 @@ std::optional<std::string> ExtraOptionsError(std::string_view command, const Arg
         if (options.reverse && *scheme != convert::TranslitScheme::GostB) {
             return Tr("--reverse needs --scheme gost-b");
         }
-        if (arguments.encoding == Encoding::Raw) {
-            return Tr("the schemes read and write UTF-8");
-        }
+    }
+    // A scheme named as a command is UTF-8 too; the repair takes whatever bytes come.
+    const bool schemeNamed = arguments.command != nullptr &&
+                             arguments.command->text == convert::CommandText::Utf8 &&
+                             !IsExtraCommand(command);
+    if ((options.scheme || schemeNamed) && arguments.encoding == Encoding::Raw) {
+        return Tr("the schemes read and write UTF-8");
     }
     return std::nullopt;
 }
@@ -164,21 +155,25 @@ std::string ExtraHelpText() {
 )");
 }
 
+namespace {
+
+// The table's row the options choose: a scheme or another layout is a command of its own there.
+const convert::Command& ChosenCommand(const Arguments& arguments) {
+    const ExtraOptions& options = arguments.extras;
+    if (options.scheme) {
+        return *convert::FindCommand("translit-" + *options.scheme +
+                                     (options.reverse ? "-reverse" : ""));
+    }
+    return convert::InLayout(*arguments.command,
+                             options.layout.value_or(convert::KeyboardLayout::Russian));
+}
+
+} // namespace
+
 Filter MakeFilter(const Arguments& arguments) {
     const ExtraOptions& options = arguments.extras;
     if (options.command == "repair") {
         return RepairFilter(options.explain);
-    }
-    if (options.scheme) {
-        const convert::TranslitScheme scheme = *convert::TranslitSchemeNamed(*options.scheme);
-        if (options.reverse) {
-            return Filter(convert::UntransliterateGostB, convert::UnfinishedWord);
-        }
-        return Filter(
-            [scheme](std::string_view text, std::string& result) {
-                convert::TransliterateByScheme(scheme, text, result);
-            },
-            convert::UnfinishedWord);
     }
     if (options.command == "recode") {
         const auto recoding = std::make_shared<convert::Recoding>(*options.from, *options.to);
@@ -186,11 +181,9 @@ Filter MakeFilter(const Arguments& arguments) {
                                  std::string& result) { recoding->Convert(text, result); },
                       [recoding](std::string_view piece) { return recoding->KeptBack(piece); });
     }
-    if (options.layout == KeyboardLayout::Ukrainian) {
-        return Filter(convert::SwapUkrainianLayout, arguments.encoding);
+    const convert::Command& command = ChosenCommand(arguments);
+    if (command.text == convert::CommandText::Utf8) {
+        return Filter(command.conversion, command.keptBack);
     }
-    if (options.layout == KeyboardLayout::Belarusian) {
-        return Filter(convert::SwapBelarusianLayout, arguments.encoding);
-    }
-    return Filter(arguments.command->conversion, arguments.encoding);
+    return Filter(command.conversion, arguments.encoding);
 }

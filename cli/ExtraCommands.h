@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/Charsets.h"
+#include "convert/Layouts.h"
 
 #include <cstddef>
 #include <functional>
@@ -14,13 +15,11 @@ struct Arguments;
 
 // The commands beyond the window's eight (recode, repair) and the options that choose a variant
 // of a command (--from, --to, --layout, --scheme, --reverse, --explain).
-enum class KeyboardLayout { Russian, Ukrainian, Belarusian };
-
 struct ExtraOptions {
     std::string command; // "recode" or "repair"; empty for the window's commands
     std::optional<convert::Charset> from;
     std::optional<convert::Charset> to;
-    std::optional<KeyboardLayout> layout;
+    std::optional<convert::KeyboardLayout> layout;
     std::optional<std::string> scheme;
     bool reverse = false;
     bool explain = false;

@@ -1,5 +1,6 @@
 #include "convert/UnicodeText.h"
 
+#include "convert/Charsets.h"
 #include "convert/ConversionsOnPath.h"
 #include "convert/Utf8Cp1251.h"
 #include "convert/VectorKernels.h"
@@ -288,6 +289,38 @@ std::size_t IncompleteUtf8Tail(std::string_view text) {
         return needed > k ? k : 0;
     }
     return 0;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string result;
+    result.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t character = text[i];
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            character = 0x10000 + ((character - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+            character = 0xFFFD;
+        }
+        AppendUtf8(character, result);
+    }
+    return result;
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+    std::u16string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Step step = DecodeUtf8(text, i);
+        const char32_t character = step.length == 0 ? 0xFFFD : step.character;
+        if (character < 0x10000) {
+            result += static_cast<char16_t>(character);
+        } else {
+            result += static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));
+            result += static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+        }
+        i += std::max<std::size_t>(step.length, 1);
+    }
+    return result;
 }
 
 } // namespace convert

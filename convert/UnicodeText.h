@@ -20,6 +20,11 @@ using ByteConversion = std::function<void(std::string_view source, std::string& 
 // For the clipboard and the selection: an unpaired surrogate becomes U+FFFD.
 std::u16string ConvertUtf16(std::u16string_view text, const ByteConversion& conversion);
 
+// Unicode text in the other form: an unpaired surrogate, or a byte that begins no character of
+// UTF-8, becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+std::u16string Utf8ToUtf16(std::string_view text);
+
 // For files and pipes, appending to `result`: bytes that are not UTF-8 pass through as they are,
 // and so does an overlong or otherwise invalid sequence, byte by byte. Character by character.
 void ConvertUtf8(std::string_view text, const ByteConversion& conversion, std::string& result);

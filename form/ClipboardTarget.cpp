@@ -2,10 +2,26 @@
 
 #include <utility>
 
-void ConvertClipboardText(TClipboardBuffer* Buffer, const convert::ByteConversion& Conversion) {
+namespace {
+
+template <typename Conversion> void ReplaceClipboardText(TClipboardBuffer* Buffer, Conversion Convert) {
     Buffer->PasteFromClipboard();
     AnsiString Result;
-    convert::ConvertUtf8(Buffer->Text(), Conversion, Result);
+    Convert(Buffer->Text(), Result);
     Buffer->Clear();
     Buffer->SetText(std::move(Result));
+}
+
+} // namespace
+
+void ConvertClipboardText(TClipboardBuffer* Buffer, const convert::ByteConversion& Conversion) {
+    ReplaceClipboardText(Buffer, [&](std::string_view Text, AnsiString& Result) {
+        convert::ConvertUtf8(Text, Conversion, Result);
+    });
+}
+
+void ConvertClipboardText(TClipboardBuffer* Buffer, const convert::Command& Command) {
+    ReplaceClipboardText(Buffer, [&](std::string_view Text, AnsiString& Result) {
+        convert::ConvertUtf8(Text, Command, Result);
+    });
 }

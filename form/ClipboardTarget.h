@@ -1,6 +1,7 @@
 #pragma once
 // The clipboard target of the commands, through the hidden work buffer.
 
+#include "convert/Commands.h"
 #include "convert/UnicodeText.h"
 #include "platform/vcl/ClipboardBuffer.h"
 
@@ -9,3 +10,6 @@
 // result and cuts it to the clipboard. A buffer that refuses the result is left empty, and the
 // clipboard keeps its content.
 void ConvertClipboardText(TClipboardBuffer* Buffer, const convert::ByteConversion& Conversion);
+
+// The same with a whole command, as a command without a button runs on the clipboard.
+void ConvertClipboardText(TClipboardBuffer* Buffer, const convert::Command& Command);

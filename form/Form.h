@@ -121,9 +121,10 @@ class TFMain : public TForm {
     void OProgClick(TObject* Sender);
     void Label1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
-    // A global shortcut: a command on the text selected in any application.
+    // A global shortcut: a command on the text selected in any application. Command is its
+    // place in convert::AllCommands(), from 1: a window command's number.
     void GlobalShortcutPress(int Command);
-    // A command handed over from outside for the clipboard.
+    // A command handed over from outside for the clipboard, by its place as above.
     void ClipboardCommand(int Command);
     // No tray has come for the icon: the user is told why there is none, once.
     void TrayIcon1Missing(TObject* Sender);

@@ -3,12 +3,15 @@
 // the program asks for it.
 #include "convert/Commands.h"
 #include "convert/UnicodeText.h"
+#include "form/ClipboardTarget.h"
 #include "form/Form.h"
 #include "platform/desktop/GlobalShortcuts.h"
+#include "platform/desktop/KeyboardGroups.h"
 #include "platform/desktop/SelectionCommand.h"
 #include "platform/desktop/UserSettings.h"
 #include "platform/desktop/UserSettingsWatch.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -26,13 +29,14 @@ void TFMain::GrabGlobalShortcuts() {
     GlobalShortcuts->OnPress = Bind(this, &TFMain::GlobalShortcutPress);
     AnsiString Taken;
     int TakenCount = 0;
-    // Command N is the window's Ctrl+N.
-    for (const convert::Command& Command : convert::Commands()) {
+    for (const convert::Command& Command : convert::AllCommands()) {
         const AnsiString Key = ReadUserSetting("Morvelt", "Tesvar-shortcuts",
-                                               "Command" + std::to_string(Command.number),
+                                               AnsiString(Command.setting),
                                                AnsiString(Command.globalKey));
-        if (GlobalShortcuts->Grab(Command.number, Key, AnsiString(Command.caption)) == grTaken) {
-            Taken += (Taken.empty() ? "" : ", ") + Key + " (" + AnsiString(Command.caption) + ")";
+        // The commands without a button are known by their names in the filter.
+        const AnsiString Title(Command.caption.empty() ? Command.name : Command.caption);
+        if (GlobalShortcuts->Grab(convert::PlaceOf(Command), Key, Title) == grTaken) {
+            Taken += (Taken.empty() ? "" : ", ") + Key + " (" + Title + ")";
             ++TakenCount;
         }
     }
@@ -58,13 +62,14 @@ const char* WhySelectionUnchanged(TSelectionFailure Failure) {
 } // namespace
 
 // The recodings do not consult or switch the DOS/WIN indicator: it describes the editor's text,
-// not the selection's.
+// not the selection's. The layout commands take the Cyrillic layout among the user's keyboard
+// groups, as they are at the press.
 void TFMain::GlobalShortcutPress(int Command) {
+    const convert::Command* Chosen = &convert::InLayout(
+        convert::AllCommands()[Command - 1], convert::CyrillicLayoutOf(KeyboardGroups()));
     ConvertSelection(
         Command,
-        [Command](const std::u16string& Text) {
-            return convert::ConvertUtf16(Text, convert::Commands()[Command - 1].conversion);
-        },
+        [Chosen](const std::u16string& Text) { return convert::ConvertUtf16(Text, *Chosen); },
         [this] {
             // Where no window can be reached the keys work on the clipboard: said once.
             static bool Told = false;
@@ -99,8 +104,15 @@ class TargetKept {
 } // namespace
 
 // As the tray menu runs a command while the window is in the tray: the command's own handler on
-// the clipboard target, the DOS/WIN indicator included.
+// the clipboard target, the DOS/WIN indicator included. A command without a button converts the
+// clipboard's text as the buttons do.
 void TFMain::ClipboardCommand(int Command) {
+    if (Command > std::ssize(convert::Commands())) {
+        ConvertClipboardText(Memo2, convert::AllCommands()[Command - 1]);
+        Memo2->SelectAll();
+        Memo2->CutToClipboard();
+        return;
+    }
     const TargetKept Kept(RadioButton1);
     RadioButton2->SetChecked(true);
     ButtonOf(Command)->OnClick(this);

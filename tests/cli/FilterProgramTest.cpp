@@ -272,6 +272,12 @@ TEST_F(FilterProgram, RecodingAndTheOtherLayoutsGiveExactBytes) {
         {{"translit", "--scheme", "icao"}, Utf8(u8"Юлия 😀"), Utf8(u8"Iuliia 😀")},
         {{"7", "--scheme=gost-b", "--reverse"}, "Shhuka, S``ezd", Utf8(u8"Щука, Съезд")},
         {{"repair"}, Utf8(u8"РџСЂРёРІРµС‚, Привет!\n"), Utf8(u8"Привет, Привет!\n")},
+        // The same commands by the names the shortcut file gives them.
+        {{"translit-icao"}, Utf8(u8"Юлия 😀"), Utf8(u8"Iuliia 😀")},
+        {{"translit-gost-b-reverse"}, "Shhuka, S``ezd", Utf8(u8"Щука, Съезд")},
+        {{"swap-layouts-ua"}, Utf8(u8"ghbdsn `\\|"), Utf8(u8"привіт 'ґҐ")},
+        {{"eng-to-ua", "--encoding", "raw"}, "ghbdsn", "\xEF\xF0\xE8\xE2\xB3\xF2"},
+        {{"by-to-eng"}, Utf8(u8"прывітанне ўсім"), "ghsdbnfyyt ocbv"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Run(c.arguments, c.input);
@@ -314,6 +320,9 @@ TEST_F(FilterProgram, OptionsOfTheOtherCommandsAreChecked) {
         {"translit", "--reverse"},
         {"translit", "--scheme", "gost-a", "--reverse"},
         {"translit", "--scheme", "icao", "--encoding", "raw"},
+        {"translit-icao", "--encoding", "raw"},
+        {"translit-icao", "--scheme", "icao"},
+        {"swap-layouts-ua", "--layout", "ua"},
         {"recode", "--from", "utf-8", "--to", "cp866", "--scheme", "icao"},
         {"1", "--explain"},
     };

@@ -45,6 +45,30 @@ bool BalloonShown(pid_t Pid) {
     return false;
 }
 
+// The display's keyboard layouts, put back as they were for the tests that follow.
+class KeyboardLayoutsKept {
+  public:
+    KeyboardLayoutsKept() {
+        std::istringstream Query(RunCommand({"setxkbmap", "-query"}).Out);
+        for (std::string Line; std::getline(Query, Line);) {
+            std::istringstream Fields(Line);
+            std::string Name, Value;
+            Fields >> Name >> Value;
+            if (Name == "layout:")
+                Layouts = Value;
+            else if (Name == "variant:")
+                Variants = Value;
+        }
+    }
+    ~KeyboardLayoutsKept() {
+        RunCommand({"setxkbmap", "-layout", Layouts.empty() ? "us" : Layouts, "-variant", Variants});
+    }
+
+  private:
+    std::string Layouts;
+    std::string Variants;
+};
+
 bool Printed(const fs::path& Output, const std::string& Line) {
     return WaitUntil([&] { return FileText(Output).find(Line) != std::string::npos; });
 }
@@ -594,4 +618,35 @@ TEST_F(SelectionShortcutsTest, KeysFileIsReadAgainWhenItChanges) {
     X11::Keys({"F9"});
     EXPECT_TRUE(PrimaryHolds("privet"));
     EXPECT_EQ(EntryText(), "privet\n");
+}
+
+// A user with a Ukrainian keyboard group gets its layout from Pause; the commands beyond the
+// window's eight answer keys from the user's file, and another start, by their names.
+TEST_F(SelectionShortcutsTest, KeyboardGroupsChooseTheLayoutAndTheOtherCommandsTakeKeys) {
+    const KeyboardLayoutsKept Kept;
+    ASSERT_EQ(RunCommand({"setxkbmap", "-layout", "us,ua"}).ExitCode, 0);
+    WriteShortcuts("Repair=F8\n");
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+
+    ASSERT_NO_FATAL_FAILURE(StartEntryWithSelected("ghbdsn"));
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(PrimaryHolds("привіт"));
+    EXPECT_EQ(EntryText(), "привіт\n");
+
+    fs::remove(Scratch() / "zenity.out");
+    ASSERT_NO_FATAL_FAILURE(
+        StartFocused(Zenity, {"zenity", "--entry", "--entry-text=РџСЂРёРІРµС‚, РјРёСЂ 😀"}, "zenity"));
+    X11::Keys({"ctrl+a"});
+    ASSERT_TRUE(PrimaryHolds("РџСЂРёРІРµС‚, РјРёСЂ 😀"));
+    X11::Keys({"F8"});
+    EXPECT_TRUE(PrimaryHolds("Привет, мир 😀"));
+    // The same key again puts the original back, as for the eight.
+    X11::Keys({"F8"});
+    EXPECT_TRUE(PrimaryHolds("РџСЂРёРІРµС‚, РјРёСЂ 😀"));
+    EXPECT_EQ(EntryText(), "РџСЂРёРІРµС‚, РјРёСЂ 😀\n");
+
+    ASSERT_TRUE(X11::SetClipboardText("Юлия Щербакова"));
+    EXPECT_EQ(Start({"--clipboard", "translit-icao"})->WaitForExit(), 0);
+    EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "Iuliia Shcherbakova"; }))
+        << "clipboard: " << SelectionContent("clipboard").value_or("(no text)");
 }
