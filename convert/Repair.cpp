@@ -204,18 +204,22 @@ const Repairer::Verdict& Repairer::Judge(std::string_view word) {
     // The undoing of each last wrong decoding, shared by the chains that end with it.
     std::vector<std::string> undone(chains.size());
     std::vector<bool> undid(chains.size(), false);
+    std::vector<std::uint32_t> undoneCost(chains.size(), Unreadable);
     std::string original;
-    const auto consider = [&](std::size_t chain, std::string text) {
+    // A double chain that makes a word much less likely than its second decoding undone alone
+    // turns a good repair into a worse one: that is not what happened.
+    const auto consider = [&](std::size_t chain, std::string text, std::uint64_t halfway) {
         verdict.undone.push_back(static_cast<std::uint16_t>(chain));
         const std::uint32_t cost = LetterCost(text);
-        if (cost <= verdict.cost + 2 * Switch) {
+        if (cost <= verdict.cost + 2 * Switch && cost <= halfway + Switch) {
             verdict.likely.push_back({static_cast<std::uint16_t>(chain), cost, std::move(text)});
         }
+        return cost;
     };
     for (std::size_t k = 0; k < chains.size() && !chains[k].twice; ++k) {
         undid[k] = UndoWrongDecoding(chains[k].first, word, undone[k]);
         if (undid[k]) {
-            consider(k, undone[k]);
+            undoneCost[k] = consider(k, undone[k], Unreadable);
         }
     }
     for (std::size_t k = 0; k < chains.size(); ++k) {
@@ -232,7 +236,7 @@ const Repairer::Verdict& Repairer::Judge(std::string_view word) {
                          }) -
             chains.begin());
         if (undid[last] && UndoWrongDecoding(chains[k].first, undone[last], original)) {
-            consider(k, original);
+            consider(k, original, undoneCost[last]);
         }
     }
     return verdicts_.emplace(std::string(word), std::move(verdict)).first->second;

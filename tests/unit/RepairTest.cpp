@@ -124,6 +124,16 @@ TEST(Repair, OnlyTheGarbledWordsOfAMixedLineChange) {
               Utf8(u8"Тема: Привет от друзей (from friends)\n"));
 }
 
+// The clean word beside the garbled one keeps the chain that made it (866 read as 1251) from
+// showing; a double chain that goes through the right repair to a worse one must not show instead.
+TEST(Repair, ADoubleChainDoesNotTakeAGoodRepairFurther) {
+    const std::string text = Utf8(u8"as the clipboard holds them (`Привет` → `ЏаЁўҐв` and back)\n");
+    const std::string repaired =
+        Utf8(u8"as the clipboard holds them (`Привет` → `Привет` and back)\n");
+    const std::string result = convert::Repaired(text);
+    EXPECT_TRUE(result == text || result == repaired) << result;
+}
+
 TEST(Repair, LostLettersAreLeftAndReported) {
     Repairer repairer;
     std::string result;
