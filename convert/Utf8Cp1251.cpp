@@ -503,8 +503,82 @@ TESVAR_TARGET_AVX512VBMI2 Decoding DecodeAvx512(std::string_view text, char* byt
     return DecodeBlocks<Avx512Block>(text, bytes, room, passages, passageRoom);
 }
 
+namespace {
+
+// Each byte of 64 given three places in 192, for the characters of 64 bytes one to three UTF-8
+// bytes long: for each of the three registers of 64 places, which character and which of its
+// bytes each place holds. The character's index reads its first byte from the first register of
+// a two-register permute, its second from the second (index + 64), and its third, by the low six
+// bits, from a third register.
+struct ThreePlaces {
+    std::array<char, 64> index;
+    std::array<char, 64> byteOf;
+};
+
+constexpr std::array<ThreePlaces, 3> MakeThreePlaces() {
+    std::array<ThreePlaces, 3> places{};
+    for (unsigned part = 0; part < 3; ++part) {
+        for (unsigned q = 0; q < 64; ++q) {
+            const unsigned place = 64 * part + q;
+            const unsigned character = place / 3;
+            const unsigned byte = place % 3;
+            places[part].index[q] = static_cast<char>(character + (byte == 1 ? 64 : 0));
+            places[part].byteOf[q] = static_cast<char>(byte);
+        }
+    }
+    return places;
+}
+constexpr std::array<ThreePlaces, 3> ThreePlacesOf64 = MakeThreePlaces();
+
+// Every kind of byte among the first `size` of `in`: each character's UTF-8 bytes looked up (the
+// rest of 0x80…0xBF in three rows of 64) or computed (the Russian letters), given three places
+// each, and the places a character fills kept by the byte compress.
+[[gnu::always_inline]] __attribute__((
+    target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt"))) inline char*
+EncodeAny64(__m512i in, std::uint64_t real, char* utf8) {
+    const std::uint64_t high = _mm512_movepi8_mask(in);
+    const std::uint64_t letters = _mm512_cmpge_epu8_mask(in, Set512(0xC0));
+    const std::uint64_t looked = high & ~letters;
+    // The look-up takes the low six bits: 0x80…0xBF give their row's place. (The zeroing forms:
+    // the others leave their result undefined, which the compiler warns of.)
+    const __m512i firsts =
+        _mm512_maskz_permutexvar_epi8(looked, in, _mm512_loadu_si512(Utf8OfHighBytes[0].data()));
+    const __m512i seconds =
+        _mm512_maskz_permutexvar_epi8(looked, in, _mm512_loadu_si512(Utf8OfHighBytes[1].data()));
+    const __m512i thirds =
+        _mm512_maskz_permutexvar_epi8(looked, in, _mm512_loadu_si512(Utf8OfHighBytes[2].data()));
+    // 0xD0 for А…п, 0xD1 for р…я.
+    const __m512i lead = _mm512_mask_blend_epi8(_mm512_cmpge_epu8_mask(in, Set512(0xF0)),
+                                                Set512(0xD0), Set512(0xD1));
+    const __m512i letterSecond = _mm512_or_si512(
+        _mm512_and_si512(_mm512_add_epi8(in, Set512(0x10)), Set512(0x3F)), Set512(0x80));
+    const __m512i first =
+        _mm512_mask_blend_epi8(looked, _mm512_mask_blend_epi8(letters, in, lead), firsts);
+    const __m512i second = _mm512_mask_blend_epi8(letters, seconds, letterSecond);
+    const std::uint64_t threeBytes = _mm512_test_epi8_mask(thirds, thirds);
+    // 1, 2 or 3 bytes for each character, none past the end.
+    const __m512i lengths =
+        _mm512_maskz_add_epi8(real, Set512(1),
+                              _mm512_add_epi8(_mm512_maskz_mov_epi8(high, Set512(1)),
+                                              _mm512_maskz_mov_epi8(threeBytes, Set512(1))));
+    for (unsigned part = 0; part < 3; ++part) {
+        const __m512i index = _mm512_loadu_si512(ThreePlacesOf64[part].index.data());
+        const __m512i byteOf = _mm512_loadu_si512(ThreePlacesOf64[part].byteOf.data());
+        const std::uint64_t third = _mm512_cmpeq_epi8_mask(byteOf, Set512(2));
+        const __m512i placed = _mm512_mask_permutexvar_epi8(
+            _mm512_permutex2var_epi8(first, index, second), third, index, thirds);
+        const std::uint64_t kept = _mm512_cmpgt_epu8_mask(
+            _mm512_maskz_permutexvar_epi8(~std::uint64_t{0}, index, lengths), byteOf);
+        _mm512_storeu_si512(utf8, _mm512_maskz_compress_epi8(kept, placed));
+        utf8 += std::popcount(kept);
+    }
+    return utf8;
+}
+
+} // namespace
+
 // Encode32's work on 64 bytes: ASCII as it is, the Russian letters computed and spread by the
-// byte compress; 64 bytes holding any other character go through Encode32.
+// byte compress; 64 bytes holding any other character go through EncodeAny64.
 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt,bmi2"))) char*
 EncodeAvx512(std::string_view bytes, char* utf8) {
     const __m512i lowInterleave = _mm512_loadu_si512(LowInterleave.data());
@@ -524,11 +598,7 @@ EncodeAvx512(std::string_view bytes, char* utf8) {
         const std::uint64_t smallYo = _mm512_cmpeq_epi8_mask(in, Set512(0xB8));
         const std::uint64_t letters = _mm512_cmpge_epu8_mask(in, Set512(0xC0));
         if ((twoBytes & ~(letters | capitalYo | smallYo)) != 0) {
-            for (std::size_t half = 0; half < part.size(); half += 32) {
-                const __m256i in32 =
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part.data() + half));
-                utf8 = Encode32(in32, std::min<std::size_t>(32, part.size() - half), utf8);
-            }
+            utf8 = EncodeAny64(in, real, utf8);
             continue;
         }
         // 0xD0 for А…п and Ё, 0xD1 for р…я and ё; ASCII as it is.
