@@ -16,7 +16,7 @@ template <typename Conversion> void ReplaceClipboardText(TClipboardBuffer* Buffe
 
 void ConvertClipboardText(TClipboardBuffer* Buffer, const convert::ByteConversion& Conversion) {
     ReplaceClipboardText(Buffer, [&](std::string_view Text, AnsiString& Result) {
-        convert::ConvertUtf8(Text, Conversion, Result);
+        convert::Utf8Conversion(Conversion).Convert(Text, Result);
     });
 }
 

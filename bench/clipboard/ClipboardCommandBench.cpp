@@ -4,9 +4,11 @@
 // doing the same byte conversion, both on the same X server in the same run.
 // The source text is served by xclip each time. Without DISPLAY a virtual
 // desktop is started for the run. Peak memory: how far the process's peak
-// grew over what it used before the command.
+// grew over what it used before the command; and the resident memory a second
+// after the last command against that of the settled window before any.
 #include "convert/PairConversions.h"
 #include "form/Form.h"
+#include "platform/core/LargeBlocks.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Seams.h"
 #include "tests/support/CodePageText.h"
@@ -113,11 +115,26 @@ std::string TrSets() {
     return "'" + From + "' '" + To + "'";
 }
 
+double StatusMiB(const char* Field);
+
+// Events for a while, as the running program would take them.
+void ProcessEventsFor(int Milliseconds) {
+    QElapsedTimer Waited;
+    Waited.start();
+    while (Waited.elapsed() < Milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The resident memory of the window made and settled, before any command.
+double IdleMiB = 0;
+
 TFMain* Window() {
     static TFMain* Value = [] {
         Seams::SetTrayAvailable(true);
         auto* Form = new TFMain(Application);
         Form->RadioButton2->SetChecked(true);
+        ProcessEventsFor(500);
+        IdleMiB = StatusMiB("VmRSS:");
         return Form;
     }();
     return Value;
@@ -170,6 +187,11 @@ void Command(benchmark::State& State, bool Lines) {
     Record(State, std::string("Command") + (Lines ? "Lines" : "OneLine"), Seconds);
     State.counters["peak_growth_MiB"] = PeakGrowth;
     State.counters["peak_per_text"] = PeakGrowth / (TextBytes / 1048576.0);
+    // What stays a second after the last command, while the result owns the clipboard.
+    ProcessEventsFor(1000);
+    State.counters["idle_MiB"] = IdleMiB;
+    State.counters["after_MiB"] = StatusMiB("VmRSS:");
+    State.counters["after_per_idle"] = StatusMiB("VmRSS:") / IdleMiB;
 }
 
 void Pipeline(benchmark::State& State, bool Lines) {
@@ -239,6 +261,8 @@ struct Desktop {
 int main(int argc, char** argv) {
     Desktop OwnDesktop;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // As the program does.
+    KeepLargeBlocksInHeap();
     {
         TApplication App(argc, argv);
         Application->Initialize();
@@ -249,7 +273,7 @@ int main(int argc, char** argv) {
             const double Pipeline = MeanSeconds[std::string("Pipeline") + Case];
             const double Command = MeanSeconds[std::string("Command") + Case];
             if (Pipeline > 0 && Command > 0)
-                std::printf("%-8s command / pipeline = %.2f (goal <= 1.0)\n", Case,
+                std::printf("%-8s command / pipeline = %.2f (goal <= 0.5)\n", Case,
                             Command / Pipeline);
         }
     }

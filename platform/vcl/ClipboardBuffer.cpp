@@ -2,8 +2,11 @@
 
 #include "platform/clipboard/Clipboard.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LargeBlocks.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/internal/ByteText.h"
+
+#include <QTimer>
 
 #include <algorithm>
 
@@ -61,7 +64,8 @@ void TClipboardBuffer::SetText(AnsiString Value) {
 }
 
 void TClipboardBuffer::Clear() {
-    FText.clear();
+    // The text may be many megabytes: its memory goes with it.
+    AnsiString().swap(FText);
     FAllSelected = false;
 }
 
@@ -74,4 +78,7 @@ void TClipboardBuffer::CutToClipboard() {
         return;
     WriteClipboardUtf8(FText);
     Clear();
+    // The command's copies of the text are freed by now, and the heap keeps large blocks until
+    // told (KeepLargeBlocksInHeap).
+    QTimer::singleShot(0, GiveBackFreedMemory);
 }
