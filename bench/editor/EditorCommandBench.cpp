@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -230,7 +231,50 @@ void Copy(benchmark::State& State) {
     Report(State, Value.size());
 }
 
-// Long lines against the same sizes in lines.
+// Copy until the clipboard's text can be read, beside a stock QPlainTextEdit holding the same
+// characters (one paragraph per line) in the same run. Each editor builds its text for the
+// clipboard at its own moment, so the text is read in both.
+void CopyAndRead(benchmark::State& State) {
+    const AnsiString& Value = Text(SizeOf(State), ShapeOf(State));
+    TMemo* Memo = Window()->Memo1;
+    Fill(Value);
+    Memo->SelectAll();
+    ResetPeakMemory();
+    for (auto _ : State) {
+        Memo->CopyToClipboard();
+        benchmark::DoNotOptimize(QGuiApplication::clipboard()->text().size());
+        State.PauseTiming();
+        QGuiApplication::clipboard()->clear();
+        State.ResumeTiming();
+    }
+    Report(State, Value.size());
+    Fill("");
+}
+
+void StockCopyAndRead(benchmark::State& State) {
+    const AnsiString& Value = Text(SizeOf(State), ShapeOf(State));
+    QPlainTextEdit Stock;
+    const std::u16string Characters = BytesToUtf16(CodePage::Ansi1251, Value);
+    Stock.setPlainText(QString::fromUtf16(Characters.data(), Characters.size()));
+    Stock.show();
+    QApplication::processEvents();
+    Stock.selectAll();
+    ResetPeakMemory();
+    for (auto _ : State) {
+        Stock.copy();
+        benchmark::DoNotOptimize(QGuiApplication::clipboard()->text().size());
+        State.PauseTiming();
+        QGuiApplication::clipboard()->clear();
+        State.ResumeTiming();
+    }
+    Report(State, Value.size());
+}
+
+void ThirtyTwoMiB(benchmark::internal::Benchmark* Bench) {
+    Bench->ArgNames({"MiB", "one_line"})->Args({32, OneLine})->Args({32, InLines});
+    Bench->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+}
+
 // Ctrl+1 on a big text, then "Очистить": the memory that stays, against the memory before the
 // text came (the benchmark's own copy of the sample text is counted in both).
 void ClearAfterCommand(benchmark::State& State) {
@@ -285,6 +329,8 @@ BENCHMARK(Paste)->Apply(LineShapes);
 BENCHMARK(Load)->Apply(LineShapes);
 BENCHMARK(CtrlOne)->Name("CtrlOneLines")->Apply(LineShapes);
 BENCHMARK(DosClick)->Apply(LineShapes);
+BENCHMARK(StockCopyAndRead)->Apply(ThirtyTwoMiB);
+BENCHMARK(CopyAndRead)->Apply(ThirtyTwoMiB);
 BENCHMARK(ClearAfterCommand)
     ->ArgNames({"MiB", "one_line"})
     ->Args({32, InLines})

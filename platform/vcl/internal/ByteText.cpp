@@ -1,5 +1,6 @@
 #include "platform/vcl/internal/ByteText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -70,8 +71,10 @@ AnsiString EncodeText(CodePage Page, QStringView Text) {
 
 QString AnsiReading(CodePage Page, QStringView Text) {
     const RecodeTable& Table = AnsiReadingOf(Page);
-    const auto Breaks =
-        Text.count(QChar(QChar::ParagraphSeparator)) + Text.count(QChar(QChar::LineSeparator));
+    // One pass for both separators, over the plain units so that it vectorises.
+    const auto Breaks = std::count_if(Text.utf16(), Text.utf16() + Text.size(), [](char16_t Unit) {
+        return Unit == QChar::ParagraphSeparator || Unit == QChar::LineSeparator;
+    });
     QString Result(Text.size() + Breaks, Qt::Uninitialized);
     QChar* Out = Result.data();
     for (const QChar Character : Text) {
