@@ -270,9 +270,11 @@ void StockCopyAndRead(benchmark::State& State) {
     Report(State, Value.size());
 }
 
+// The stock editor takes seconds (and gigabytes) to lay out 32 MiB on one line: one copy per
+// repetition.
 void ThirtyTwoMiB(benchmark::internal::Benchmark* Bench) {
     Bench->ArgNames({"MiB", "one_line"})->Args({32, OneLine})->Args({32, InLines});
-    Bench->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+    Bench->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 }
 
 // Ctrl+1 on a big text, then "Очистить": the memory that stays, against the memory before the
