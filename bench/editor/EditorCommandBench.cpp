@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -216,38 +217,40 @@ void SelectAll(benchmark::State& State) {
     Report(State, Value.size());
 }
 
+// Each iteration copies the selection, and with `ReadText` reads the clipboard's text too.
+void TimeCopies(benchmark::State& State, std::size_t Bytes, const std::function<void()>& CopyIt,
+                bool ReadText) {
+    ResetPeakMemory();
+    for (auto _ : State) {
+        CopyIt();
+        if (ReadText)
+            benchmark::DoNotOptimize(QGuiApplication::clipboard()->text().size());
+        State.PauseTiming();
+        QGuiApplication::clipboard()->clear();
+        State.ResumeTiming();
+    }
+    Report(State, Bytes);
+}
+
 void Copy(benchmark::State& State) {
     const AnsiString& Value = Text(SizeOf(State), InLines);
     TMemo* Memo = Window()->Memo1;
     Fill(Value);
     Memo->SelectAll();
-    ResetPeakMemory();
-    for (auto _ : State) {
-        Memo->CopyToClipboard();
-        State.PauseTiming();
-        QGuiApplication::clipboard()->clear();
-        State.ResumeTiming();
-    }
-    Report(State, Value.size());
+    TimeCopies(
+        State, Value.size(), [Memo] { Memo->CopyToClipboard(); }, false);
 }
 
 // Copy until the clipboard's text can be read, beside a stock QPlainTextEdit holding the same
-// characters (one paragraph per line) in the same run. Each editor builds its text for the
-// clipboard at its own moment, so the text is read in both.
+// characters (one paragraph per line). Each editor builds its text for the clipboard at its own
+// moment, so the text is read in both.
 void CopyAndRead(benchmark::State& State) {
     const AnsiString& Value = Text(SizeOf(State), ShapeOf(State));
     TMemo* Memo = Window()->Memo1;
     Fill(Value);
     Memo->SelectAll();
-    ResetPeakMemory();
-    for (auto _ : State) {
-        Memo->CopyToClipboard();
-        benchmark::DoNotOptimize(QGuiApplication::clipboard()->text().size());
-        State.PauseTiming();
-        QGuiApplication::clipboard()->clear();
-        State.ResumeTiming();
-    }
-    Report(State, Value.size());
+    TimeCopies(
+        State, Value.size(), [Memo] { Memo->CopyToClipboard(); }, true);
     Fill("");
 }
 
@@ -259,15 +262,8 @@ void StockCopyAndRead(benchmark::State& State) {
     Stock.show();
     QApplication::processEvents();
     Stock.selectAll();
-    ResetPeakMemory();
-    for (auto _ : State) {
-        Stock.copy();
-        benchmark::DoNotOptimize(QGuiApplication::clipboard()->text().size());
-        State.PauseTiming();
-        QGuiApplication::clipboard()->clear();
-        State.ResumeTiming();
-    }
-    Report(State, Value.size());
+    TimeCopies(
+        State, Value.size(), [&Stock] { Stock.copy(); }, true);
 }
 
 // The stock editor takes seconds (and gigabytes) to lay out 32 MiB on one line: one copy per
