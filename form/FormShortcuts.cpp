@@ -53,6 +53,8 @@ const char* WhySelectionUnchanged(TSelectionFailure Failure) {
         return "Программа, в которой выделен текст, не отвечает";
     case sfClipboardSilent:
         return "Буфер обмена не отвечает";
+    case sfSeveralLinesInTerminal:
+        return "Результат из нескольких строк терминал выполнил бы как команды";
     case sfWindowSystemError:
         break;
     }

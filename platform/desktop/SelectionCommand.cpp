@@ -34,6 +34,15 @@ int Characters(const QString& Text) {
     return Count;
 }
 
+// The text without the line end it finishes with, if any.
+QString WithoutLineEnd(QString Text) {
+    if (Text.endsWith(QLatin1Char('\n')))
+        Text.chop(1);
+    if (Text.endsWith(QLatin1Char('\r')))
+        Text.chop(1);
+    return Text;
+}
+
 // What a press put into a window, while a second press may still take it back.
 struct Replacement {
     int Key;
@@ -96,7 +105,18 @@ class SelectionCommand : public QObject {
         }
         FLast.reset();
         const auto Convert = [=, this](const QString& Text) {
-            Replace({Key, Text, Converted(Conversion, Text), Focus.Id, Focus.Terminal, 0});
+            QString Result = Converted(Conversion, Text);
+            // A terminal runs every line it is given, and whether the shell brackets a paste to
+            // tell it from typing cannot be known from outside: a line end that was selected is
+            // left out, and a result of several lines is not pasted at all.
+            if (Focus.Terminal) {
+                Result = WithoutLineEnd(Result);
+                if (Result.contains(QLatin1Char('\n')) || Result.contains(QLatin1Char('\r'))) {
+                    Fail(sfSeveralLinesInTerminal);
+                    return;
+                }
+            }
+            Replace({Key, Text, Result, Focus.Id, Focus.Terminal, 0});
         };
         // GTK keeps PRIMARY when its selection is gone, and then offers no text.
         if (!Focus.HoldsSelection) {
@@ -193,9 +213,6 @@ class SelectionCommand : public QObject {
                     Fail(sfWindowSystemError);
                     return;
                 }
-            } else if (Made.Result.contains(QLatin1Char('\n'))) {
-                // A line the terminal has taken cannot be erased.
-                return;
             }
             const std::optional<std::uint32_t> Moment = FMechanism->Now();
             if (!Moment)

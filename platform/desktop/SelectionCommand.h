@@ -14,11 +14,15 @@ enum TSelectionFailure {
     sfClipboardSilent,
     // The window system refused to read the selection or to send the keys.
     sfWindowSystemError,
+    // The result has several lines, and a terminal would run each of them.
+    sfSeveralLinesInTerminal,
 };
 
 // Converts the focused application's selection and selects the result where the application
 // allows it. With nothing selected it converts the word before the caret, selected with the
-// application's own key; in a terminal, which has no such key, it does nothing. The same Key
+// application's own key; in a terminal, which has no such key, it does nothing. Into a terminal
+// a result never brings a line end: a selected one is left out, and a result of several lines
+// is not pasted (Failed). The same Key
 // pressed again within a few seconds, with nothing typed or clicked since and our result still
 // where we put it, puts the original back. Presses that come while one is being carried out
 // are dropped: reading another program's selection never holds up the program, and a reader

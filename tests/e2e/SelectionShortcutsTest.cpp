@@ -61,7 +61,8 @@ class KeyboardLayoutsKept {
         }
     }
     ~KeyboardLayoutsKept() {
-        RunCommand({"setxkbmap", "-layout", Layouts.empty() ? "us" : Layouts, "-variant", Variants});
+        RunCommand(
+            {"setxkbmap", "-layout", Layouts.empty() ? "us" : Layouts, "-variant", Variants});
     }
 
   private:
@@ -118,6 +119,16 @@ class SelectionShortcutsTest : public TesvarTest {
     void StartTerminal(std::unique_ptr<ChildProcess>& Terminal, const std::string& Command) {
         ASSERT_NO_FATAL_FAILURE(StartFocused(
             Terminal, {"xterm", "-geometry", "40x4+0+0", "-e", "sh", "-c", Command}, "xterm"));
+    }
+
+    // xterm whose shell has read Line, typed as its first row; from then on every byte the
+    // terminal gets goes to Received at once.
+    void StartTerminalAfterALine(std::unique_ptr<ChildProcess>& Terminal, const std::string& Line,
+                                 const fs::path& Received) {
+        ASSERT_NO_FATAL_FAILURE(StartTerminal(Terminal, "read -r typed; stty -icanon; cat > '" +
+                                                            Received.string() + "'"));
+        X11::Type(Line);
+        X11::Keys({"Return"});
     }
 
     // zenity's entry dialog, holding Text selected: it prints the entry's text on Return.
@@ -258,10 +269,7 @@ TEST_F(SelectionShortcutsTest, PauseInATerminalPastesTheRepairedTextAndAgainEras
     ASSERT_TRUE(X11::SetClipboardText("before"));
     const fs::path Pasted = Scratch() / "pasted";
     std::unique_ptr<ChildProcess> Terminal;
-    ASSERT_NO_FATAL_FAILURE(
-        StartTerminal(Terminal, "read -r typed; stty -icanon; cat > '" + Pasted.string() + "'"));
-    X11::Type("ghbdtn");
-    X11::Keys({"Return"});
+    ASSERT_NO_FATAL_FAILURE(StartTerminalAfterALine(Terminal, "ghbdtn", Pasted));
 
     // The typed line is the terminal's first row; a double click selects its word.
     ASSERT_TRUE(WaitUntil([&] {
@@ -280,6 +288,44 @@ TEST_F(SelectionShortcutsTest, PauseInATerminalPastesTheRepairedTextAndAgainEras
         return Text.size() == 18 && Text.find_first_not_of("\x7f\b", 12) == std::string::npos;
     })) << "after the second press: "
         << FileText(Pasted);
+}
+
+// A terminal runs each line it is given, and a shell such as dash does not bracket a paste: a
+// line selected with its end is pasted without it, so the line goes on as the user types; a
+// result of several lines is not pasted at all, and the icon says why.
+TEST_F(SelectionShortcutsTest, PauseInATerminalNeverEndsALine) {
+    ASSERT_NO_FATAL_FAILURE(StartTesvar());
+    const fs::path Pasted = Scratch() / "pasted";
+    std::unique_ptr<ChildProcess> Terminal;
+    ASSERT_NO_FATAL_FAILURE(StartTerminalAfterALine(Terminal, "ghbdtn", Pasted));
+
+    // A triple click selects the first row as a line, with its end.
+    ASSERT_TRUE(WaitUntil([&] {
+        RunChecked({"xdotool", "mousemove", "--window", std::to_string(Focused), "12", "8", "click",
+                    "--repeat", "3", "--delay", "100", "1"});
+        return SelectionContent("primary") == "ghbdtn\n";
+    })) << "the line is not selected: "
+        << SelectionContent("primary").value_or("(nothing)");
+    X11::Keys({"Pause"});
+    ASSERT_TRUE(WaitUntil([&] { return FileText(Pasted).starts_with("привет"); }))
+        << "pasted: " << FileText(Pasted);
+    X11::Type("x");
+    EXPECT_TRUE(WaitUntil([&] { return FileText(Pasted) == "приветx"; }))
+        << "pasted: " << FileText(Pasted);
+
+    // The first row to the end of the second, where the result and the x went.
+    X11::Click(Focused, 2, 8, 1);
+    X11::Click(Focused, 200, 21, 3);
+    ASSERT_TRUE(WaitUntil([] {
+        return SelectionContent("primary").value_or("").starts_with("ghbdtn\nпривет");
+    })) << "two lines are not selected: "
+        << SelectionContent("primary").value_or("(nothing)");
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(WaitUntil([&] { return BalloonShown(Program->Pid()); }))
+        << "no balloon at the tray icon";
+    X11::Type("y");
+    EXPECT_TRUE(WaitUntil([&] { return FileText(Pasted) == "приветxy"; }))
+        << "pasted: " << FileText(Pasted);
 }
 
 // A terminal has no key that selects a word: with nothing selected the line stays as typed.
@@ -634,8 +680,8 @@ TEST_F(SelectionShortcutsTest, KeyboardGroupsChooseTheLayoutAndTheOtherCommandsT
     EXPECT_EQ(EntryText(), "привіт\n");
 
     fs::remove(Scratch() / "zenity.out");
-    ASSERT_NO_FATAL_FAILURE(
-        StartFocused(Zenity, {"zenity", "--entry", "--entry-text=РџСЂРёРІРµС‚, РјРёСЂ 😀"}, "zenity"));
+    ASSERT_NO_FATAL_FAILURE(StartFocused(
+        Zenity, {"zenity", "--entry", "--entry-text=РџСЂРёРІРµС‚, РјРёСЂ 😀"}, "zenity"));
     X11::Keys({"ctrl+a"});
     ASSERT_TRUE(PrimaryHolds("РџСЂРёРІРµС‚, РјРёСЂ 😀"));
     X11::Keys({"F8"});
