@@ -1,6 +1,7 @@
 // Start-up: the application object, the desktop services it runs with, the
 // main window, the message loop. The program ends with exit code 0; an error
-// during start-up is shown. Without any display it says so and ends with 1
+// during start-up is shown, and so is a clipboard that cannot outlive the
+// program. Without any display it says so and ends with 1
 // (Qt itself would abort). A start while the program already runs brings its
 // window back instead, or hands it the command asked for on the selection or
 // the clipboard; with none running, the command runs in this one once its
@@ -81,7 +82,13 @@ int main(int argc, char* argv[]) {
     // Declared after the application, so gone before it ends: a signal during the
     // end ends the program at once.
     const EndSignals Signals([] { Application->EndRequested(); });
-    Application->OnEnded = KeepClipboardAfterExit;
+    // Told as a failure to store the window's position is on the way out: the
+    // clipboard is still ours while the box is open.
+    Application->OnEnded = [] {
+        if (const std::optional<std::string> Lost = KeepClipboardAfterExit())
+            Application->ShowException(
+                Exception(*Lost + ". Пока это сообщение открыто, его ещё можно вставить"));
+    };
     // A later start's restore brings the window back as a double-click on the tray icon does:
     // through the window system's restore command, which the tray icon takes over.
     if (HandToRunningProgram(

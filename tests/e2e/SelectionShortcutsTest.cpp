@@ -7,7 +7,9 @@
 #include "tests/e2e/PrivateSessionBus.h"
 #include "tests/e2e/TesvarTest.h"
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -211,6 +213,50 @@ TEST_F(SelectionShortcutsTest, PauseRepairsTheLayoutInAGtkEntryAndGivesTheClipbo
     })) << "clipboard: "
         << SelectionContent("clipboard").value_or("(no text)")
         << ", targets: " << SelectionContent("clipboard", "TARGETS").value_or("(none)");
+}
+
+// The clipboard given back after a Pause is the program's to serve; once the program ends, the
+// keeper serves it as the program did: an image, and a password manager's text with the mark
+// that keeps it out of clipboard histories.
+TEST_F(SelectionShortcutsTest, TheClipboardGivenBackOutlivesTheProgram) {
+    using Formats = std::vector<std::pair<std::string, std::string>>;
+    const auto KeptAfterExit = [&](const std::function<void()>& Offer, const Formats& Offered) {
+        ASSERT_NO_FATAL_FAILURE(StartTesvar());
+        Offer();
+        ASSERT_TRUE(WaitUntil([&] {
+            return SelectionContent("clipboard", Offered.front().first) == Offered.front().second;
+        })) << "the clipboard is not offered";
+        ASSERT_NO_FATAL_FAILURE(StartEntryWithSelected("ghbdtn"));
+        X11::Keys({"Pause"});
+        EXPECT_EQ(EntryText(), "привет\n");
+        const auto Served = [&] {
+            for (const auto& [Target, Bytes] : Offered)
+                if (SelectionContent("clipboard", Target) != Bytes)
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(WaitUntil(Served)) << "the clipboard did not come back";
+        const std::optional<std::string> Targets = SelectionContent("clipboard", "TARGETS");
+
+        ASSERT_EQ(kill(Program->Pid(), SIGTERM), 0);
+        ASSERT_EQ(Program->WaitForExit(), 0);
+        EXPECT_TRUE(Served()) << "targets: "
+                              << SelectionContent("clipboard", "TARGETS").value_or("(none)");
+        EXPECT_EQ(SelectionContent("clipboard", "TARGETS"), Targets);
+    };
+
+    const std::string Png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x01", 20);
+    ASSERT_NO_FATAL_FAILURE(KeptAfterExit(
+        [&] {
+            RunCommand({"xclip", "-selection", "clipboard", "-t", "image/png"}, Png,
+                       Output::Discard);
+        },
+        {{"image/png", Png}}));
+    ASSERT_NO_FATAL_FAILURE(KeptAfterExit(
+        [&] {
+            StartHolder({"clipboard", "text/plain=пароль", "x-kde-passwordManagerHint=secret"});
+        },
+        {{"UTF8_STRING", "пароль"}, {"x-kde-passwordManagerHint", "secret"}}));
 }
 
 TEST_F(SelectionShortcutsTest, ShiftPauseRepairsTheCase) {

@@ -1,12 +1,15 @@
 #include "platform/desktop/ClipboardKeeper.h"
 
-#include "platform/clipboard/Clipboard.h"
+#include "platform/clipboard/KeptClipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -23,10 +26,25 @@ QByteArray ReadAll(int Fd) {
     }
 }
 
+std::unique_ptr<QMimeData> ReadInput() {
+    QByteArray Input = ReadAll(STDIN_FILENO);
+    // The input is a file in memory that lives while anyone holds it open.
+    const int Nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (Nothing >= 0) {
+        dup2(Nothing, STDIN_FILENO);
+        close(Nothing);
+    }
+    QBuffer Buffer(&Input);
+    Buffer.open(QIODevice::ReadOnly);
+    return ReadKeptClipboard(Buffer);
+}
+
 } // namespace
 
 int RunClipboardKeeper(int argc, char** argv) {
-    const QByteArray Text = ReadAll(STDIN_FILENO);
+    std::unique_ptr<QMimeData> Data = ReadInput();
+    if (!Data)
+        return 2;
     // Not a member of the desktop session: a logout never waits for it.
     unsetenv("SESSION_MANAGER");
     // Started only by a program on X, where a clipboard dies with its owner.
@@ -36,7 +54,7 @@ int RunClipboardKeeper(int argc, char** argv) {
         return 1;
     QGuiApplication App(argc, argv);
     QClipboard* Clipboard = QGuiApplication::clipboard();
-    Clipboard->setMimeData(TextData(Text));
+    Clipboard->setMimeData(Data.release());
     if (!Clipboard->ownsClipboard())
         return 1;
     QObject::connect(Clipboard, &QClipboard::changed, &App, [Clipboard](QClipboard::Mode Mode) {
