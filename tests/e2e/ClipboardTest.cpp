@@ -121,6 +121,32 @@ TEST_F(ClipboardTest, NoKeeperStartsWhenAnotherProgramOwnsTheClipboardAtExit) {
     EXPECT_EQ(X11::ClipboardText(), "чужой");
 }
 
+// A copy of the program with no keeper beside it or in its helper folder: the user is told, and
+// the result can still be pasted until the box is closed.
+TEST_F(ClipboardTest, AResultThatCannotOutliveTheProgramIsToldAndServedUntilTheBoxCloses) {
+    fs::create_directories(Scratch() / "bin");
+    fs::copy_file(TESVAR_PROGRAM, Scratch() / "bin" / "Tesvar");
+    TesvarProcess::Options Options = ProgramOptions();
+    Options.Program = Scratch() / "bin" / "Tesvar";
+    Program = std::make_unique<TesvarProcess>(Options);
+    ASSERT_TRUE(Program->WaitForMainWindow());
+    ASSERT_TRUE(X11::Activate(Program->MainWindow()));
+    Program->Click(Places::ClipboardTarget);
+    ASSERT_TRUE(X11::SetClipboardText("ghbdtn"));
+    X11::Keys({"ctrl+1"});
+    ASSERT_TRUE(ClipboardHolds("привет"));
+
+    Program->Click(Places::Quit);
+    const std::optional<WindowId> Box = Program->WaitForMessageBox();
+    ASSERT_TRUE(Box) << "no message box";
+    EXPECT_EQ(X11::ClipboardText(), "привет");
+    ASSERT_TRUE(X11::Activate(*Box));
+    X11::Keys({"Return"});
+    EXPECT_EQ(Program->WaitForExit(), 0);
+    EXPECT_EQ(X11::ClipboardText(), std::nullopt);
+    EXPECT_TRUE(Keepers().empty());
+}
+
 TEST_F(ClipboardTest, ClipboardManagerKeepsTheResultAfterExit) {
     // With a history of its own, so that no earlier text comes back.
     ChildProcess Manager(

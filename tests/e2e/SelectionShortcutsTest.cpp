@@ -221,6 +221,7 @@ TEST_F(SelectionShortcutsTest, PauseRepairsTheLayoutInAGtkEntryAndGivesTheClipbo
 TEST_F(SelectionShortcutsTest, TheClipboardGivenBackOutlivesTheProgram) {
     using Formats = std::vector<std::pair<std::string, std::string>>;
     const auto KeptAfterExit = [&](const std::function<void()>& Offer, const Formats& Offered) {
+        fs::remove(Scratch() / "zenity.out");
         ASSERT_NO_FATAL_FAILURE(StartTesvar());
         Offer();
         ASSERT_TRUE(WaitUntil([&] {
