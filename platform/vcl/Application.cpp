@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Guard.h"
 #include "platform/vcl/internal/ApplicationTitle.h"
+#include "platform/vcl/internal/ControlWidgets.h"
 #include "platform/vcl/internal/FormWindow.h"
 #include "platform/vcl/internal/InputDispatch.h"
 #include "platform/vcl/internal/MessageBox.h"
@@ -35,6 +36,9 @@ class EventApplication : public QApplication {
 
   protected:
     bool event(QEvent* Event) override {
+        // A new palette (the desktop switched its theme) gives the controls new colours.
+        if (Event->type() == QEvent::ApplicationPaletteChange)
+            ApplyControlColours();
         if (Event->type() != QEvent::Quit || !OnQuit)
             return QApplication::event(Event);
         OnQuit();

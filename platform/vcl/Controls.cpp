@@ -3,6 +3,7 @@
 #include "platform/vcl/internal/ControlWidgets.h"
 #include "platform/vcl/internal/QtGraphics.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QPalette>
 #include <QWidget>
@@ -50,6 +51,14 @@ TWinControl* EnclosingWinControl(QWidget* Widget) {
     return Enclosing<TWinControl>(Widget);
 }
 
+// From each control outside any other (the windows) down.
+void ApplyControlColours() {
+    for (TControl* Control : ControlsByWidget()) {
+        if (!Control->FParent)
+            Control->ApplyColours();
+    }
+}
+
 // --- TControl ---
 
 TControl::TControl(TComponent* AOwner, QWidget* AWidget) : TComponent(AOwner), FWidget(AWidget) {
@@ -92,6 +101,7 @@ void TControl::SetParent(TWinControl* AParent) {
         Self->FPendingTabOrder = -1;
     }
     ParentFontChanged();
+    ApplyColours();
     UpdateAnchorBase();
     if (FAlign != alNone)
         FParent->AlignControls();
@@ -294,19 +304,41 @@ void TControl::OwnFontChanged() {
 
 void TControl::FontChanged() {
     FWidget->setFont(ToQFont(FFont));
-    QPalette Palette = FWidget->palette();
-    const QColor Ink = ToQColor(FFont.Color());
-    for (const QPalette::ColorRole Role :
-         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        Palette.setColor(Role, Ink);
-    FWidget->setPalette(Palette);
+    ApplyColours();
 }
 
 void TControl::SetColor(TColor Value) {
     FColor = Value;
+    FParentColor = false;
+    ApplyColours();
+}
+
+TColor TControl::ShownColor() const {
+    return FParentColor && FParent ? FParent->ShownColor() : FColor;
+}
+
+// Each text role against what Qt draws it on. A button's caption lies on the control's background
+// while the button is flat, on its face once raised, and on a face shaded towards Midlight while
+// pressed or down.
+void TControl::ApplyColours() {
+    const QPalette Application = QApplication::palette();
+    const QColor Background = ToQColor(ShownColor());
+    const QColor Ink = ToQColor(FFont.Color());
+    const QColor OnBackground = LegibleOn(Ink, Background);
+    QColor OnFaces = OnBackground;
+    for (const QPalette::ColorRole Face : {QPalette::Button, QPalette::Midlight})
+        OnFaces = LegibleOn(OnFaces, Application.color(Face));
     QPalette Palette = FWidget->palette();
-    Palette.setColor(FWidget->backgroundRole(), ToQColor(Value));
+    if (!FParentColor)
+        Palette.setColor(FWidget->backgroundRole(), Background);
+    Palette.setColor(QPalette::WindowText, OnBackground);
+    Palette.setColor(QPalette::ButtonText, OnFaces);
+    Palette.setColor(QPalette::Text, LegibleOn(Ink, Application.color(QPalette::Base)));
     FWidget->setPalette(Palette);
+    if (auto* Self = dynamic_cast<TWinControl*>(this)) {
+        for (TControl* Child : Self->FControls)
+            Child->ApplyColours();
+    }
 }
 
 void TControl::SetCursor(TCursor Value) {

@@ -60,6 +60,7 @@ class TControl : public TComponent {
     void SetParentFont(bool Value);
 
     TColor Color() const { return FColor; }
+    // The control's own background from now on, no longer its parent's.
     void SetColor(TColor Value);
     void SetCursor(TCursor Value);
     TCursor Cursor() const { return FCursor; }
@@ -91,6 +92,7 @@ class TControl : public TComponent {
   private:
     friend class TWinControl;
     friend class TForm;
+    friend void ApplyControlColours();
     // The layout's move: the bounds become the given ones, shown as fitted; the anchor base
     // stays.
     void PlaceAt(int ALeft, int ATop, int AWidth, int AHeight);
@@ -101,6 +103,12 @@ class TControl : public TComponent {
     void ApplyAnchors();
     void OwnFontChanged();
     void RefreshHints();
+    // The colour the control is drawn on: its own Color once set, else its parent's.
+    TColor ShownColor() const;
+    // Gives the widget, and those of the controls inside it, the colours of Color and Font.Color:
+    // system colours as the application's palette has them now, a text colour moved to a legible
+    // one where the background it is drawn on is too close to it.
+    void ApplyColours();
     QWidget* FWidget;
     int FLeft = 0;
     int FTop = 0;
@@ -124,6 +132,7 @@ class TControl : public TComponent {
     TFont FFont;
     bool FParentFont = true;
     TColor FColor = clBtnFace;
+    bool FParentColor = true;
     TCursor FCursor = crDefault;
 };
 

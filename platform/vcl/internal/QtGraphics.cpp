@@ -1,5 +1,7 @@
 #include "platform/vcl/internal/QtGraphics.h"
 
+#include "platform/core/Contrast.h"
+
 #include <QApplication>
 #include <QPalette>
 
@@ -59,4 +61,14 @@ QColor ToQColor(TColor Color) {
         }
     }
     return QColor(Color & 0xFFu, (Color >> 8) & 0xFFu, (Color >> 16) & 0xFFu);
+}
+
+QColor LegibleOn(const QColor& Ink, const QColor& Background) {
+    auto ToRgb = [](const QColor& Colour) {
+        return Rgb{static_cast<std::uint8_t>(Colour.red()),
+                   static_cast<std::uint8_t>(Colour.green()),
+                   static_cast<std::uint8_t>(Colour.blue())};
+    };
+    const Rgb Legible = ::Legible(ToRgb(Ink), ToRgb(Background));
+    return QColor(Legible.red, Legible.green, Legible.blue);
 }

@@ -11,3 +11,6 @@
 QFont ToQFont(const TFont& Font);
 // System colours come from the application's palette.
 QColor ToQColor(TColor Color);
+// The ink itself where it can be read on the background, else the nearest legible colour of its
+// hue.
+QColor LegibleOn(const QColor& Ink, const QColor& Background);
