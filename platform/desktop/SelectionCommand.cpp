@@ -70,12 +70,16 @@ class SelectionCommand : public QObject {
     }
 
     static SelectionCommand* Instance() {
-        static QPointer<SelectionCommand> Made;
         if (!Made) {
             if (std::unique_ptr<TSelectionMechanism> Mechanism = OpenX11Selection())
                 Made = new SelectionCommand(std::move(Mechanism));
         }
         return Made;
+    }
+
+    static void Use(std::unique_ptr<TSelectionMechanism> Mechanism) {
+        delete Made;
+        Made = new SelectionCommand(std::move(Mechanism));
     }
 
     void Run(int Key, const TTextConversion& Conversion,
@@ -266,6 +270,7 @@ class SelectionCommand : public QObject {
     std::function<bool(const QString&)> FAccepted;
     std::function<void(const QString&)> FAwaited;
     QTimer FSelectTimeOut;
+    static inline QPointer<SelectionCommand> Made;
 };
 
 } // namespace
@@ -275,4 +280,8 @@ void ConvertSelection(int Key, const TTextConversion& Conversion,
                       const std::function<void(TSelectionFailure)>& Failed) {
     if (SelectionCommand* Command = SelectionCommand::Instance())
         Command->Run(Key, Conversion, ClipboardInstead, Failed);
+}
+
+void UseSelectionMechanism(std::unique_ptr<TSelectionMechanism> Mechanism) {
+    SelectionCommand::Use(std::move(Mechanism));
 }

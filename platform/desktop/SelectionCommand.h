@@ -2,7 +2,10 @@
 // A command of a global shortcut on the text of the focused application, in place.
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class TSelectionMechanism;
 
 using TTextConversion = std::function<std::u16string(const std::u16string&)>;
 
@@ -32,3 +35,7 @@ enum TSelectionFailure {
 void ConvertSelection(int Key, const TTextConversion& Conversion,
                       const std::function<void()>& ClipboardInstead,
                       const std::function<void(TSelectionFailure)>& Failed);
+
+// The commands reach the focused window through Mechanism from now on, instead of the X11
+// display's; any press under way is forgotten.
+void UseSelectionMechanism(std::unique_ptr<TSelectionMechanism> Mechanism);
