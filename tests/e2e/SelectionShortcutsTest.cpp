@@ -557,11 +557,13 @@ TEST_F(SelectionShortcutsTest, QuickClipboardManagerDoesNotGetThePasteTheOldClip
         X11::Keys({"ctrl+a"});
         ASSERT_TRUE(PrimaryHolds(Typed)) << "the entry's text is not selected";
         X11::Keys({"Pause"});
-        EXPECT_TRUE(PrimaryHolds(Repaired))
+        // Stops at the first press that went wrong: the next ones would only wait it out.
+        ASSERT_TRUE(PrimaryHolds(Repaired))
             << "for " << Typed << ": " << SelectionContent("primary").value_or("(none)");
         EXPECT_TRUE(Printed(Scratch() / "holder.out", "took " + Repaired + "\n"))
             << "the manager did not ask for the result";
-        EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "password"; }));
+        ASSERT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "password"; }))
+            << "clipboard: " << SelectionContent("clipboard").value_or("(no text)");
     }
     EXPECT_EQ(EntryText(), "носок\n");
 }
