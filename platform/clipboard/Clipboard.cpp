@@ -18,6 +18,8 @@ constexpr qint64 OwnerTimeoutMs = 5000;
 
 const QLatin1StringView CharsetPrefix("text/plain;charset=");
 const QLatin1StringView CompoundTextFormat("COMPOUND_TEXT");
+// With the value "secret", clipboard managers keep the content out of their history.
+const QLatin1StringView PasswordManagerHintFormat("x-kde-passwordManagerHint");
 
 std::optional<QString> TextInNamedCharset(const QMimeData& Data, const QStringList& Formats) {
     for (const QString& Format : Formats) {
@@ -79,7 +81,7 @@ QMimeData* TextData(const QByteArray& Utf8, TextOffer Offer) {
     Data->setData(QStringLiteral("text/plain"), Utf8);
     Data->setData(QStringLiteral("text/plain;charset=utf-8"), Utf8);
     if (Offer == TextOffer::Transient)
-        Data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+        Data->setData(PasswordManagerHintFormat, "secret");
     return Data;
 }
 
@@ -87,9 +89,15 @@ QMimeData* TextData(const QString& Text, TextOffer Offer) {
     return TextData(Text.toUtf8(), Offer);
 }
 
-void WriteClipboardUtf8(std::string_view Text) {
+void WriteClipboardUtf8(std::string_view Text, TextOffer Offer) {
     QGuiApplication::clipboard()->setMimeData(
-        TextData(QByteArray(Text.data(), static_cast<qsizetype>(Text.size()))));
+        TextData(QByteArray(Text.data(), static_cast<qsizetype>(Text.size())), Offer));
+}
+
+bool ClipboardMarkedSecret() {
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+    return Data != nullptr && Data->hasFormat(PasswordManagerHintFormat) &&
+           Data->data(PasswordManagerHintFormat) == "secret";
 }
 
 std::optional<AnsiString> ReadClipboardUtf8() {

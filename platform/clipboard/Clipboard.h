@@ -23,7 +23,7 @@ std::optional<QString> ReadClipboardText();
 enum class TextOffer {
     Kept,
     // Marked so that clipboard managers leave it out of their history (a result on its way
-    // into another application).
+    // into another application, or what was made of a password).
     Transient,
 };
 
@@ -33,6 +33,9 @@ QMimeData* TextData(const QByteArray& Utf8, TextOffer Offer = TextOffer::Kept);
 QMimeData* TextData(const QString& Text, TextOffer Offer = TextOffer::Kept);
 
 // The clipboard target's work buffer keeps Unicode as UTF-8.
-void WriteClipboardUtf8(std::string_view Text);
+void WriteClipboardUtf8(std::string_view Text, TextOffer Offer = TextOffer::Kept);
 // Nothing when the clipboard holds no text. Invalid text becomes U+FFFD.
 std::optional<AnsiString> ReadClipboardUtf8();
+// Whether the clipboard's owner asks managers to keep its content out of their history (a
+// password): what we make of that content must be marked so as well.
+bool ClipboardMarkedSecret();

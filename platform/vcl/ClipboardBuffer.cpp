@@ -51,6 +51,7 @@ void TClipboardBuffer::PasteFromClipboard() {
         Text.insert(0, FText);
     CheckCapacity(Text);
     FText = std::move(Text);
+    FSecret = ClipboardMarkedSecret() || (FSecret && !FAllSelected);
     FAllSelected = false;
 }
 
@@ -76,8 +77,9 @@ void TClipboardBuffer::SelectAll() {
 void TClipboardBuffer::CutToClipboard() {
     if (!FAllSelected || FText.empty())
         return;
-    WriteClipboardUtf8(FText);
+    WriteClipboardUtf8(FText, FSecret ? TextOffer::Transient : TextOffer::Kept);
     Clear();
+    FSecret = false;
     // The command's copies of the text are freed by now, and the heap keeps large blocks until
     // told (KeepLargeBlocksInHeap).
     QTimer::singleShot(0, GiveBackFreedMemory);

@@ -27,10 +27,12 @@ class TClipboardBuffer : public TComponent {
 
     void SelectAll();
     // Puts the selected text on the clipboard as plain text and deletes it;
-    // with nothing selected the clipboard keeps its content.
+    // with nothing selected the clipboard keeps its content. A text made
+    // from a pasted password is marked for clipboard managers as it was.
     void CutToClipboard();
 
   private:
     AnsiString FText;
     bool FAllSelected = false;
+    bool FSecret = false;
 };

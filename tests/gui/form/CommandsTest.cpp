@@ -165,6 +165,25 @@ TEST_F(CommandTest, ClipboardOfferedInOtherTextFormatsCountsAsText) {
     }
 }
 
+// A clipboard history must not keep a converted password where it kept no password.
+TEST_F(CommandTest, ClipboardResultIsMarkedForClipboardManagersAsItsSourceWas) {
+    Form->RadioButton2->SetChecked(true);
+    for (const bool Secret : {true, false, true}) {
+        auto* Data = new QMimeData;
+        Data->setText(QStringLiteral("ghbdtn"));
+        if (Secret)
+            Data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+        QGuiApplication::clipboard()->setMimeData(Data);
+        Form->EngClick(nullptr);
+        const QMimeData* Result = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(Result, nullptr);
+        EXPECT_EQ(Result->text(), QString::fromUtf8("привет"));
+        EXPECT_EQ(Result->data(QStringLiteral("x-kde-passwordManagerHint")),
+                  Secret ? QByteArray("secret") : QByteArray())
+            << Secret;
+    }
+}
+
 TEST_F(CommandTest, UnchangedResultStillReplacesTheTextAndDropsTheSelection) {
     SetEditorText(u"12345");
     Form->Memo1->SetSelStart(1);
