@@ -6,6 +6,7 @@
 // desktop is started for the run. Peak memory: how far the process's peak
 // grew over what it used before the command; and the resident memory a second
 // after the last command against that of the settled window before any.
+#include "bench/BenchDesktop.h"
 #include "convert/PairConversions.h"
 #include "form/Form.h"
 #include "platform/core/LargeBlocks.h"
@@ -219,47 +220,10 @@ BENCHMARK_CAPTURE(Command, Lines, true)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK_CAPTURE(Pipeline, OneLine, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(Command, OneLine, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A desktop of its own when there is no display; it goes when this process
-// ends, however it ends.
-struct Desktop {
-    Desktop() {
-        if (std::getenv("DISPLAY"))
-            return;
-        const std::string Start = TESVAR_SOURCE_DIR "/scripts/virtual-desktop.sh start --no-tray "
-                                                    "--owner " +
-                                  std::to_string(getpid());
-        FILE* Script = popen(Start.c_str(), "r");
-        char Line[512] = {};
-        while (Script && std::fgets(Line, sizeof Line, Script)) {
-            const std::string Text = Line;
-            Display = Field(Text, " DISPLAY=");
-            Folder = Field(Text, " TESVAR_DESKTOP=");
-        }
-        if (Script)
-            pclose(Script);
-        if (!Display.empty())
-            setenv("DISPLAY", Display.c_str(), 1);
-    }
-    ~Desktop() {
-        if (!Folder.empty())
-            std::system((TESVAR_SOURCE_DIR "/scripts/virtual-desktop.sh stop " + Folder).c_str());
-    }
-    // The script prints "export DISPLAY=:N TESVAR_DESKTOP=DIR".
-    static std::string Field(const std::string& Text, const std::string& Marker) {
-        std::size_t At = Text.find(Marker);
-        if (At == std::string::npos)
-            return {};
-        At += Marker.size();
-        return Text.substr(At, Text.find_first_of(" \r\n", At) - At);
-    }
-    std::string Display;
-    std::string Folder;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    Desktop OwnDesktop;
+    BenchDesktop OwnDesktop(BenchDesktop::Tray::Without);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     // As the program does.
     KeepLargeBlocksInHeap();
