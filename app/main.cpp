@@ -9,6 +9,7 @@
 // tray, as after "Свернуть";
 // "--autostart on|off" only writes or removes the user's entry that starts it
 // so at login.
+#include "app/ShortcutMechanismChoice.h"
 #include "app/StartRequests.h"
 #include "form/Form.h"
 #include "platform/core/Display.h"
@@ -16,6 +17,7 @@
 #include "platform/desktop/Autostart.h"
 #include "platform/desktop/ClipboardKeeper.h"
 #include "platform/desktop/EndSignals.h"
+#include "platform/desktop/GlobalShortcuts.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/desktop/Translations.h"
 #include "platform/desktop/WindowSystemChoice.h"
@@ -94,6 +96,7 @@ int main(int argc, char* argv[]) {
     if (HandToRunningProgram(
             *Request, [] { Application->SystemCommand(SC_RESTORE); }, RunCommandRequest))
         return 0;
+    SetShortcutMechanismMaker(SessionShortcutMechanism);
     try {
         Application->Initialize();
         Application->CreateForm(FMain);

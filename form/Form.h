@@ -16,6 +16,7 @@
 #include <vector>
 
 class TGlobalShortcuts;
+struct TGlobalShortcut;
 
 class TFMain : public TForm {
   public:
@@ -144,6 +145,7 @@ class TFMain : public TForm {
     void BuildTrayIcon();
     void BuildGlobalShortcuts();
     void GrabGlobalShortcuts();
+    void GlobalShortcutsTaken(const std::vector<TGlobalShortcut>& Taken);
     using Recoder = void (*)(const char* Source, char* Destination);
     void Recode(TSpeedButton* SourceState, TSpeedButton* ResultState, Recoder Recoding,
                 std::uint8_t ResultCharset);

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 void TFMain::BuildGlobalShortcuts() {
     GrabGlobalShortcuts();
@@ -27,22 +28,26 @@ void TFMain::GrabGlobalShortcuts() {
     delete GlobalShortcuts;
     GlobalShortcuts = new TGlobalShortcuts(this);
     GlobalShortcuts->OnPress = Bind(this, &TFMain::GlobalShortcutPress);
-    AnsiString Taken;
-    int TakenCount = 0;
+    GlobalShortcuts->OnTaken = Bind(this, &TFMain::GlobalShortcutsTaken);
+    std::vector<TGlobalShortcut> Keys;
     for (const convert::Command& Command : convert::AllCommands()) {
-        const AnsiString Key = ReadUserSetting("Morvelt", "Tesvar-shortcuts",
-                                               AnsiString(Command.setting),
-                                               AnsiString(Command.globalKey));
         // The commands without a button are known by their names in the filter.
         const AnsiString Title(Command.caption.empty() ? Command.name : Command.caption);
-        if (GlobalShortcuts->Grab(convert::PlaceOf(Command), Key, Title) == grTaken) {
-            Taken += (Taken.empty() ? "" : ", ") + Key + " (" + Title + ")";
-            ++TakenCount;
-        }
+        Keys.push_back({convert::PlaceOf(Command),
+                        ReadUserSetting("Morvelt", "Tesvar-shortcuts", AnsiString(Command.setting),
+                                        AnsiString(Command.globalKey)),
+                        Title});
     }
-    if (TakenCount > 0)
-        TrayIcon1->ShowMessage("Tesvar", AnsiString("Другая программа уже заняла ") +
-                                             (TakenCount == 1 ? "клавишу " : "клавиши ") + Taken);
+    GlobalShortcuts->Grab(Keys);
+}
+
+// Told together, however late the desktop answers.
+void TFMain::GlobalShortcutsTaken(const std::vector<TGlobalShortcut>& Taken) {
+    AnsiString Keys;
+    for (const TGlobalShortcut& Shortcut : Taken)
+        Keys += (Keys.empty() ? "" : ", ") + Shortcut.Key + " (" + Shortcut.Description + ")";
+    TrayIcon1->ShowMessage("Tesvar", AnsiString("Другая программа уже заняла ") +
+                                         (Taken.size() == 1 ? "клавишу " : "клавиши ") + Keys);
 }
 
 namespace {

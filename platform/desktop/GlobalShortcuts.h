@@ -1,20 +1,17 @@
 #pragma once
-// Keys that reach the program whichever application has the keyboard focus. In a Wayland session
-// whose desktop portal offers global shortcuts they are bound there, so they also fire in native
-// Wayland windows; otherwise they are grabbed on an X11 display (XWayland included); elsewhere
-// nothing is grabbed.
+// Keys that reach the program whichever application has the keyboard focus, bound through the
+// mechanism the session offers (see ShortcutMechanism.h); without one nothing is bound.
 
+#include "platform/desktop/ShortcutMechanism.h"
 #include "platform/vcl/Classes.h"
 
-class PortalShortcuts;
+#include <memory>
+#include <vector>
 
-enum TGrabResult {
-    // Grabbed, or asked of the desktop portal, which may let the user choose another key.
-    grGrabbed,
-    // Another program holds the key with these modifiers.
-    grTaken,
-    // No X11 display, an empty or unknown key text, or a key this keyboard lacks.
-    grNotGrabbed,
+struct TGlobalShortcut {
+    int Id;
+    AnsiString Key;
+    AnsiString Description;
 };
 
 class TGlobalShortcuts : public TComponent {
@@ -22,16 +19,24 @@ class TGlobalShortcuts : public TComponent {
     explicit TGlobalShortcuts(TComponent* AOwner);
     ~TGlobalShortcuts() override;
 
-    // Grabs the key given in QKeySequence's portable text ("Pause", "Shift+Pause", "Ctrl+Alt+F5")
-    // with Num Lock, Caps Lock and Scroll Lock in any state; a press of it calls OnPress with Id.
-    // Description names the command where the desktop lists the keys it binds for programs.
-    TGrabResult Grab(int Id, const AnsiString& Key, const AnsiString& Description = "");
+    // Asks for every key (see TShortcutMechanism::Grab); a press of one calls OnPress with its
+    // Id, and nothing else does. Once each key has its answer, at once or later, OnTaken gets those another program
+    // holds, in the order given; it is not called when none is.
+    void Grab(const std::vector<TGlobalShortcut>& Shortcuts);
 
-    // The keyboard is free again when it runs: a key sent to the focused window reaches it.
     std::function<void(int Id)> OnPress;
+    std::function<void(const std::vector<TGlobalShortcut>& Taken)> OnTaken;
 
   private:
-    struct Impl;
-    std::unique_ptr<Impl> FImpl;
-    std::unique_ptr<PortalShortcuts> FPortal;
+    void Answered(int Id, TGrabResult Result);
+    void TellTaken();
+
+    std::unique_ptr<TShortcutMechanism> FMechanism;
+    std::vector<TGlobalShortcut> FAsked;
+    std::vector<TGrabResult> FAnswers;
 };
+
+// Makes the mechanism of each TGlobalShortcuts from now on: the program's start sets the
+// session's choice; in-process tests set a fake. Nothing makes none.
+using TShortcutMechanismMaker = std::function<std::unique_ptr<TShortcutMechanism>()>;
+void SetShortcutMechanismMaker(TShortcutMechanismMaker Maker);

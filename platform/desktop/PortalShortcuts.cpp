@@ -1,5 +1,6 @@
 // The portal's requests answer later, by a Response signal on a request object whose path we
-// name beforehand: we listen there first, then call.
+// name beforehand: we listen there first, then call. One request is under way at a time; the
+// keys asked for meanwhile go in the next.
 #include "platform/desktop/PortalShortcuts.h"
 
 #include <QDBusArgument>
@@ -86,8 +87,7 @@ struct PortalShortcuts::Impl : QObject {
     Q_OBJECT
 
   public:
-    Impl(QDBusConnection Bus, std::function<void(int)> OnPress)
-        : FBus(std::move(Bus)), FOnPress(std::move(OnPress)) {
+    Impl(PortalShortcuts& Owner, QDBusConnection Bus) : FOwner(Owner), FBus(std::move(Bus)) {
         qDBusRegisterMetaType<Shortcut>();
         qDBusRegisterMetaType<QList<Shortcut>>();
         FBus.connect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("Activated"),
@@ -103,11 +103,12 @@ struct PortalShortcuts::Impl : QObject {
     }
 
     void Add(int Id, const QString& Trigger, const QString& Description) {
-        if (FWanted.isEmpty())
+        if (FWanted.isEmpty() && !FAnswered)
             QTimer::singleShot(0, this, [this] { Bind(); });
         FWanted.append({QStringLiteral("command%1").arg(Id),
                         {{QStringLiteral("description"), Description},
                          {QStringLiteral("preferred_trigger"), Trigger}}});
+        FWantedIds.append(Id);
     }
 
   private slots:
@@ -116,6 +117,8 @@ struct PortalShortcuts::Impl : QObject {
                         QStringLiteral("Response"), this, SLOT(Response(uint, QVariantMap)));
         if (FAnswered)
             std::exchange(FAnswered, nullptr)(Code, Results);
+        if (!FAnswered && !FWanted.isEmpty())
+            Bind();
     }
 
     // Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options)
@@ -127,8 +130,8 @@ struct PortalShortcuts::Impl : QObject {
             return;
         bool Number = false;
         const int Command = Id.mid(7).toInt(&Number);
-        if (Number && FOnPress)
-            FOnPress(Command);
+        if (Number && FOwner.OnPress)
+            FOwner.OnPress(Command);
     }
 
   private:
@@ -142,15 +145,27 @@ struct PortalShortcuts::Impl : QObject {
                      FSession = Handle.canConvert<QDBusObjectPath>()
                                     ? Handle.value<QDBusObjectPath>().path()
                                     : Handle.toString();
-                     if (Code == 0 && !FSession.isEmpty())
-                         Bind();
+                     if (Code != 0 || FSession.isEmpty()) {
+                         FSession.clear();
+                         FWanted.clear();
+                         Answer(std::exchange(FWantedIds, {}), grNotGrabbed);
+                     }
                  });
             return;
         }
         Call(QStringLiteral("BindShortcuts"),
              {QVariant::fromValue(QDBusObjectPath(FSession)),
               QVariant::fromValue(std::exchange(FWanted, {})), QString()},
-             {}, [](uint, const QVariantMap&) {});
+             {}, [this, Ids = std::exchange(FWantedIds, {})](uint Code, const QVariantMap&) {
+                 Answer(Ids, Code == 0 ? grGrabbed : grNotGrabbed);
+             });
+    }
+
+    void Answer(const QList<int>& Ids, TGrabResult Result) {
+        for (int Id : Ids) {
+            if (FOwner.OnAnswer)
+                FOwner.OnAnswer(Id, Result);
+        }
     }
 
     // Request and session objects are named by the caller; each name is used once in a run.
@@ -176,15 +191,16 @@ struct PortalShortcuts::Impl : QObject {
         FBus.send(Message);
     }
 
+    PortalShortcuts& FOwner;
     QDBusConnection FBus;
-    std::function<void(int)> FOnPress;
     QList<Shortcut> FWanted;
+    QList<int> FWantedIds;
     QString FSession;
     QString FRequest;
     std::function<void(uint, const QVariantMap&)> FAnswered;
 };
 
-std::unique_ptr<PortalShortcuts> PortalShortcuts::Open(std::function<void(int Id)> OnPress) {
+std::unique_ptr<PortalShortcuts> PortalShortcuts::Open() {
     QDBusConnection Bus = QDBusConnection::sessionBus();
     if (!Bus.isConnected())
         return nullptr;
@@ -194,20 +210,21 @@ std::unique_ptr<PortalShortcuts> PortalShortcuts::Open(std::function<void(int Id
     Version << ShortcutsInterface << QStringLiteral("version");
     if (Bus.call(Version, QDBus::Block, 5000).type() != QDBusMessage::ReplyMessage)
         return nullptr;
-    return std::unique_ptr<PortalShortcuts>(
-        new PortalShortcuts(std::make_unique<Impl>(Bus, std::move(OnPress))));
+    std::unique_ptr<PortalShortcuts> Shortcuts(new PortalShortcuts);
+    Shortcuts->FImpl = std::make_unique<Impl>(*Shortcuts, Bus);
+    return Shortcuts;
 }
 
-PortalShortcuts::PortalShortcuts(std::unique_ptr<Impl> Made) : FImpl(std::move(Made)) {}
+PortalShortcuts::PortalShortcuts() = default;
 
 PortalShortcuts::~PortalShortcuts() = default;
 
-bool PortalShortcuts::Add(int Id, const std::string& Key, const std::string& Description) {
+TGrabResult PortalShortcuts::Grab(int Id, const AnsiString& Key, const AnsiString& Description) {
     const QString Wanted = Trigger(Key);
     if (Wanted.isEmpty())
-        return false;
-    FImpl->Add(Id, Wanted, QString::fromStdString(Description));
-    return true;
+        return grNotGrabbed;
+    FImpl->Add(Id, Wanted, QString::fromUtf8(Description));
+    return grPending;
 }
 
 #include "PortalShortcuts.moc"

@@ -3,23 +3,23 @@
 // owns the keys and reports their presses whichever window has the focus, native Wayland
 // windows included.
 
-#include <functional>
-#include <memory>
-#include <string>
+#include "platform/desktop/ShortcutMechanism.h"
 
-class PortalShortcuts {
+#include <memory>
+
+class PortalShortcuts : public TShortcutMechanism {
   public:
     // The portal's shortcuts when the session bus offers them; nullptr otherwise.
-    static std::unique_ptr<PortalShortcuts> Open(std::function<void(int Id)> OnPress);
-    ~PortalShortcuts();
+    static std::unique_ptr<PortalShortcuts> Open();
+    ~PortalShortcuts() override;
 
-    // Asks for Key (QKeySequence's portable text, "Shift+Pause") as the desktop's trigger of Id.
-    // The keys added in one turn of the event loop go to the desktop in one request, which it
-    // may show the user to confirm or change; false for a key text that names no key.
-    bool Add(int Id, const std::string& Key, const std::string& Description);
+    // The keys asked for in one turn of the event loop go to the desktop in one request, which
+    // it may show the user to confirm or change; its answer comes later. grNotGrabbed at once
+    // for a key text that names no key.
+    TGrabResult Grab(int Id, const AnsiString& Key, const AnsiString& Description) override;
 
   private:
     struct Impl;
-    explicit PortalShortcuts(std::unique_ptr<Impl> Made);
+    PortalShortcuts();
     std::unique_ptr<Impl> FImpl;
 };

@@ -47,6 +47,8 @@ std::chrono::milliseconds TrayPatience() {
     return TrayPatienceAnswer.value_or(std::chrono::seconds(30));
 }
 
+std::function<void(const AnsiString&, const AnsiString&)> TrayMessageHandler;
+
 } // namespace
 
 void Seams::SetTrayAvailable(std::optional<bool> Available) {
@@ -55,6 +57,11 @@ void Seams::SetTrayAvailable(std::optional<bool> Available) {
 
 void Seams::SetTrayPatience(std::optional<std::chrono::milliseconds> Patience) {
     TrayPatienceAnswer = Patience;
+}
+
+void Seams::SetTrayMessageHandler(
+    std::function<void(const AnsiString& Title, const AnsiString& Text)> Handler) {
+    TrayMessageHandler = std::move(Handler);
 }
 
 bool TrayClicks::Second(QElapsedTimer& LastClick) {
@@ -320,5 +327,9 @@ void TTrayIcon::ShowMenu() {
 }
 
 void TTrayIcon::ShowMessage(const AnsiString& Title, const AnsiString& Text) {
+    if (TrayMessageHandler) {
+        TrayMessageHandler(Title, Text);
+        return;
+    }
     FImpl->Icon.showMessage(QString::fromUtf8(Title), QString::fromUtf8(Text));
 }

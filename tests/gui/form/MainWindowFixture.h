@@ -1,6 +1,7 @@
 #pragma once
-// A fresh main window per test, with message boxes, file dialogs and shell
-// requests answered in-process and the settings store in a temporary folder.
+// A fresh main window per test, with message boxes, file dialogs, shell
+// requests and balloons answered in-process and the settings store in a
+// temporary folder.
 
 #include "form/ConversionState.h"
 #include "form/Form.h"
@@ -64,7 +65,11 @@ class MainWindowTest : public testing::Test {
         Seams::SetShellHandler(
             [this](const Seams::ShellRequest& Request) { ShellRequests.push_back(Request); });
         Seams::SetTrayAvailable(true);
+        Seams::SetTrayMessageHandler([this](const AnsiString&, const AnsiString& Text) {
+            Balloons.push_back(Text);
+        });
         QGuiApplication::clipboard()->clear();
+        ASSERT_NO_FATAL_FAILURE(BeforeFormIsMade());
 
         Application->CreateForm(FMain);
         Form = FMain;
@@ -77,12 +82,16 @@ class MainWindowTest : public testing::Test {
         FMain = nullptr;
         Seams::SetMemoCapacity(0);
         Seams::SetTrayAvailable(std::nullopt);
+        Seams::SetTrayMessageHandler(nullptr);
         Seams::SetShellHandler(nullptr);
         Seams::SetFileDialogHandler(nullptr);
         Seams::SetMessageBoxHandler(nullptr);
         CurrentFileName.clear();
         AutoClipboardMode = 0;
     }
+
+    // What the window finds when it is made, beyond the empty store.
+    virtual void BeforeFormIsMade() {}
 
     void SetEditorText(const std::u16string_view Text) {
         Form->Memo1->Lines()->SetText(Cp1251(Text));
@@ -110,4 +119,6 @@ class MainWindowTest : public testing::Test {
     std::vector<Seams::MessageBoxShown> Boxes;
     std::deque<std::optional<AnsiString>> DialogAnswers;
     std::vector<Seams::ShellRequest> ShellRequests;
+    // The texts of the balloons at the tray icon.
+    std::vector<AnsiString> Balloons;
 };

@@ -1,13 +1,10 @@
 // Passive key grabs on the root window; their presses are taken from Qt's stream of X events
 // before Qt looks at them.
-#include "platform/desktop/GlobalShortcuts.h"
+#include "platform/desktop/x11/X11KeyGrabs.h"
 
-#include "platform/desktop/PortalShortcuts.h"
-#include "platform/desktop/WindowSystem.h"
 #include "platform/desktop/x11/X11Connection.h"
 #include "platform/desktop/x11/X11Keyboard.h"
 #include "platform/desktop/x11/X11Typing.h"
-#include "platform/vcl/Guard.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -25,8 +22,8 @@ struct Binding {
 
 } // namespace
 
-struct TGlobalShortcuts::Impl : QAbstractNativeEventFilter {
-    Impl(TGlobalShortcuts* Owner, xcb_connection_t* Connection)
+struct X11KeyGrabs::Impl : QAbstractNativeEventFilter {
+    Impl(X11KeyGrabs& Owner, xcb_connection_t* Connection)
         : Owner(Owner), Connection(Connection), Root(X11Root(Connection)), Keyboard(Connection),
           LockMasks(Keyboard.LockMasks()) {
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -84,15 +81,15 @@ struct TGlobalShortcuts::Impl : QAbstractNativeEventFilter {
                 // synthesised ones included, would come to us instead of the focused window.
                 xcb_ungrab_keyboard(Connection, XCB_CURRENT_TIME);
                 xcb_flush(Connection);
-                if (Owner->OnPress)
-                    Guarded([&] { Owner->OnPress(Bound.Id); });
+                if (Owner.OnPress)
+                    Owner.OnPress(Bound.Id);
                 return true;
             }
         }
         return false;
     }
 
-    TGlobalShortcuts* Owner;
+    X11KeyGrabs& Owner;
     xcb_connection_t* Connection;
     xcb_window_t Root;
     X11Keyboard Keyboard;
@@ -100,24 +97,20 @@ struct TGlobalShortcuts::Impl : QAbstractNativeEventFilter {
     std::vector<Binding> Bindings;
 };
 
-TGlobalShortcuts::TGlobalShortcuts(TComponent* AOwner) : TComponent(AOwner) {
-    // In a Wayland session an X grab sees keys only while an X11 window has the focus.
-    if (WaylandSession())
-        FPortal = PortalShortcuts::Open([this](int Id) {
-            if (OnPress)
-                Guarded([&] { OnPress(Id); });
-        });
-    if (xcb_connection_t* Connection = X11Connection(); Connection && !FPortal)
-        FImpl = std::make_unique<Impl>(this, Connection);
+std::unique_ptr<X11KeyGrabs> X11KeyGrabs::Open() {
+    xcb_connection_t* Connection = X11Connection();
+    if (!Connection)
+        return nullptr;
+    std::unique_ptr<X11KeyGrabs> Grabs(new X11KeyGrabs);
+    Grabs->FImpl = std::make_unique<Impl>(*Grabs, Connection);
+    return Grabs;
 }
 
-TGlobalShortcuts::~TGlobalShortcuts() = default;
+X11KeyGrabs::X11KeyGrabs() = default;
 
-TGrabResult TGlobalShortcuts::Grab(int Id, const AnsiString& Key, const AnsiString& Description) {
-    if (FPortal)
-        return FPortal->Add(Id, Key, Description) ? grGrabbed : grNotGrabbed;
-    if (!FImpl)
-        return grNotGrabbed;
+X11KeyGrabs::~X11KeyGrabs() = default;
+
+TGrabResult X11KeyGrabs::Grab(int Id, const AnsiString& Key, const AnsiString&) {
     const QKeySequence Sequence =
         QKeySequence::fromString(QString::fromUtf8(Key), QKeySequence::PortableText);
     if (Sequence.count() != 1)

@@ -1,0 +1,14 @@
+#include "app/ShortcutMechanismChoice.h"
+
+#include "platform/desktop/PortalShortcuts.h"
+#include "platform/desktop/WindowSystem.h"
+#include "platform/desktop/x11/X11KeyGrabs.h"
+
+std::unique_ptr<TShortcutMechanism> SessionShortcutMechanism() {
+    // In a Wayland session an X grab sees keys only while an X11 window has the focus.
+    if (WaylandSession()) {
+        if (std::unique_ptr<TShortcutMechanism> Portal = PortalShortcuts::Open())
+            return Portal;
+    }
+    return X11KeyGrabs::Open();
+}
