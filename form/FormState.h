@@ -13,3 +13,7 @@ extern AnsiString CaptionBase;
 // 1 while the program sits in the tray after "Свернуть" switched the target to the clipboard,
 // so that the restore switches it back; 0 otherwise.
 extern std::int32_t AutoClipboardMode;
+
+// Everything above and the conversion working state as at the program's start: a main window made
+// again in the same process (the in-process tests make one per test) starts as the first did.
+void ResetModuleState();

@@ -43,10 +43,12 @@ void SetMemoCapacity(std::size_t Bytes);
 
 // TrayIcon.cpp: answers whether a tray host is on the desktop (offscreen has
 // none); nothing restores asking the desktop. How long the icon waits for a
-// tray before it reports none; nothing restores half a minute. Receives every
-// balloon message instead of the tray; empty restores the tray's.
+// tray before it reports none; nothing restores half a minute. How many times
+// the icons have looked whether a tray is there. Receives every balloon
+// message instead of the tray; empty restores the tray's.
 void SetTrayAvailable(std::optional<bool> Available);
 void SetTrayPatience(std::optional<std::chrono::milliseconds> Patience);
+int TrayLooks();
 void SetTrayMessageHandler(std::function<void(const AnsiString& Title, const AnsiString& Text)> Handler);
 
 } // namespace Seams

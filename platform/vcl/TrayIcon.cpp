@@ -31,7 +31,10 @@ QIcon TrayPicture() {
                                               : QApplication::windowIcon();
 }
 
+int TrayLooksCount = 0;
+
 bool TrayAvailable() {
+    ++TrayLooksCount;
     return TrayAvailableAnswer.value_or(QSystemTrayIcon::isSystemTrayAvailable());
 }
 
@@ -57,6 +60,10 @@ void Seams::SetTrayAvailable(std::optional<bool> Available) {
 
 void Seams::SetTrayPatience(std::optional<std::chrono::milliseconds> Patience) {
     TrayPatienceAnswer = Patience;
+}
+
+int Seams::TrayLooks() {
+    return TrayLooksCount;
 }
 
 void Seams::SetTrayMessageHandler(

@@ -86,8 +86,7 @@ class MainWindowTest : public testing::Test {
         Seams::SetShellHandler(nullptr);
         Seams::SetFileDialogHandler(nullptr);
         Seams::SetMessageBoxHandler(nullptr);
-        CurrentFileName.clear();
-        AutoClipboardMode = 0;
+        ResetModuleState();
     }
 
     // What the window finds when it is made, beyond the empty store.

@@ -134,8 +134,9 @@ TEST_F(TrayIconTest, MinimiseCommandsGoIntoTheTrayAndRestoreComesBack) {
 TEST_F(TrayIconTest, ATrayThatGoesAwayBringsTheHiddenWindowBack) {
     Application->SystemCommand(SC_MINIMIZE);
     ASSERT_FALSE(Form->Widget()->isVisible());
-    // While the tray is there, the window stays in it.
-    QTest::qWait(1500);
+    // While the tray is there, the window stays in it, however often the icon looks.
+    const int Looks = Seams::TrayLooks();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Seams::TrayLooks() >= Looks + 2; }));
     EXPECT_TRUE(Application->Minimized());
 
     Seams::SetTrayAvailable(false);
