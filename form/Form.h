@@ -39,6 +39,7 @@ class TFMain : public TForm {
 
     // Right panel: the DOS/WIN indicator and the command column.
     TPanel* Panel1;
+    TPanel* Panel4; // the DOS/WIN indicator's group
     TSpeedButton* CkDos;
     TSpeedButton* CkWin;
     TSpeedButton* Eng;
@@ -84,7 +85,7 @@ class TFMain : public TForm {
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
 
-    // Editing toolbar and quitting.
+    // Editing toolbar, help and quitting.
     void SpeedButton3Click(TObject* Sender);
     void SpeedButton4Click(TObject* Sender);
     void SpeedButton5Click(TObject* Sender);

@@ -1,5 +1,5 @@
-// The conversion commands on the window or the clipboard target, and their
-// Ctrl+1 ... Ctrl+8 shortcuts.
+// The conversion commands on the window or the clipboard target, and the window's keys:
+// their Ctrl+1 ... Ctrl+8 and F1 for the help.
 #include "convert/Commands.h"
 #include "form/ClipboardTarget.h"
 #include "form/ConversionState.h"
@@ -60,6 +60,8 @@ void TFMain::RusClick(TObject*) {
 }
 
 void TFMain::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState Shift) {
+    if (Key == VK_F1 && Shift == 0)
+        SpeedButton8Click(this);
     // Command N answers Ctrl with digit N of the main keyboard row, for the commands that
     // have a digit.
     for (const convert::Command& Command : convert::Commands())

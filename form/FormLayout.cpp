@@ -59,6 +59,7 @@ TFMain::TFMain(TComponent* AOwner) : TForm(AOwner) {
     Memo1->SetWordWrap(true);
     Memo1->SetWantReturns(true);
     Memo1->SetWantTabs(false);
+    Memo1->SetHint("Текст");
     Memo1->OnKeyDown = Bind(this, &TFMain::FormKeyDown);
 
     Memo1->SetTabOrder(0);
@@ -112,8 +113,9 @@ void TFMain::BuildTopPanel() {
     SpeedButton6 = ToolButton(109, ":/toolbar/paste.png", "Вставить", &TFMain::SpeedButton6Click);
     SpeedButton7 = ToolButton(142, ":/toolbar/delete.png", "Удалить", &TFMain::SpeedButton7Click);
     Bevel2 = Separator(178);
-    SpeedButton8 = ToolButton(183, ":/toolbar/help.png", "", &TFMain::SpeedButton8Click);
+    SpeedButton8 = ToolButton(183, ":/toolbar/help.png", "Справка", &TFMain::SpeedButton8Click);
     SpeedButton8->SetParentShowHint(true);
+    SpeedButton8->SetShortCut("F1");
 
     RadioGroup1 = Place(new TRadioGroup(this), Panel3, 224, 1, 289, 33);
     RadioGroup1->SetCaption("Перекодировать");
@@ -143,9 +145,9 @@ void TFMain::BuildTopPanel() {
 void TFMain::BuildCommandColumn() {
     Panel1 = EdgePanel(this, alRight, 435, 41, 109, 243);
 
-    auto ColumnButton = [this](int Left, int Top, int Width, const char* Caption,
+    auto ColumnButton = [this](TPanel* Parent, int Left, int Top, int Width, const char* Caption,
                                void (TFMain::*Handler)(TObject*)) {
-        TSpeedButton* Button = Place(new TSpeedButton(this), Panel1, Left, Top, Width, 25);
+        TSpeedButton* Button = Place(new TSpeedButton(this), Parent, Left, Top, Width, 25);
         Button->SetFlat(true);
         Button->SetParentFont(false);
         SetFont(Button->Font(), "MS Sans Serif", -11, fsBold, clBlue, DEFAULT_CHARSET);
@@ -155,17 +157,21 @@ void TFMain::BuildCommandColumn() {
     };
     auto CommandButton = [&](int N, void (TFMain::*Handler)(TObject*)) {
         const std::string Caption(convert::Commands()[N - 1].caption);
-        TSpeedButton* Button = ColumnButton(8, 8 + 25 * N, 89, Caption.c_str(), Handler);
+        TSpeedButton* Button = ColumnButton(Panel1, 8, 8 + 25 * N, 89, Caption.c_str(), Handler);
         CommandButtons.push_back(Button);
-        Button->SetHint("Горячая клавиша Ctrl+" + std::to_string(N));
+        Button->SetShortCut("Ctrl+" + std::to_string(N));
+        Button->SetHint("Горячая клавиша " + Button->ShortCut());
         Button->SetParentShowHint(false);
         Button->SetShowHint(true);
         return Button;
     };
 
-    CkDos = ColumnButton(8, 8, 41, "DOS", &TFMain::CkDosClick);
+    Panel4 = Place(new TPanel(this), Panel1, 8, 8, 89, 25);
+    Panel4->SetBevelOuter(bvNone);
+    Panel4->SetCaption("Кодировка текста");
+    CkDos = ColumnButton(Panel4, 0, 0, 41, "DOS", &TFMain::CkDosClick);
     CkDos->SetGroupIndex(1);
-    CkWin = ColumnButton(56, 8, 41, "WIN", &TFMain::CkWinClick);
+    CkWin = ColumnButton(Panel4, 48, 0, 41, "WIN", &TFMain::CkWinClick);
     CkWin->SetGroupIndex(1);
     CkWin->SetDown(true);
 

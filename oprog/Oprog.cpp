@@ -36,6 +36,7 @@ TFOprog::TFOprog(TComponent* AOwner) : TForm(AOwner) {
     Font()->SetHeight(-11);
     SetPosition(poDefaultPosOnly);
     OnClose = Bind(this, &TFOprog::FormClose);
+    OnKeyDown = Bind(this, &TFOprog::FormKeyDown);
 
     // The name twice: the purple one above, the maroon one showing through as its shadow.
     Label1 =
@@ -66,6 +67,11 @@ TFOprog::TFOprog(TComponent* AOwner) : TForm(AOwner) {
 
 void TFOprog::FormClose(TObject*, TCloseAction& Action) {
     Action = caFree;
+}
+
+void TFOprog::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
+    if (Key == VK_ESCAPE)
+        Close();
 }
 
 // The home page opens in the desktop's default browser.

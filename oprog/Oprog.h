@@ -19,6 +19,7 @@ class TFOprog : public TForm {
     TLabel* Label7;
 
     void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void Label5Click(TObject* Sender);
     void Label5MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
 };

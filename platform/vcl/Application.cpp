@@ -1,6 +1,7 @@
 #include "platform/vcl/Application.h"
 
 #include "platform/vcl/Guard.h"
+#include "platform/vcl/internal/Accessibility.h"
 #include "platform/vcl/internal/ApplicationTitle.h"
 #include "platform/vcl/internal/ControlWidgets.h"
 #include "platform/vcl/internal/FormWindow.h"
@@ -80,6 +81,7 @@ TApplication::TApplication(int& argc, char** argv)
     // Names the desktop entry, which desktops match the windows and the tray item with.
     QGuiApplication::setDesktopFileName("org.example.tesvar.Tesvar");
     FImpl->Qt.OnQuit = [this] { EndRequested(); };
+    InstallAccessibility();
     QString Path = QCoreApplication::applicationFilePath();
     if (Path.isEmpty() && argc > 0)
         Path = QString::fromLocal8Bit(argv[0]);

@@ -16,12 +16,18 @@ class TSpeedButton : public TControl {
     // A picture from the program's resources, e.g. ":/toolbar/cut.png".
     void SetGlyph(const AnsiString& ResourceName);
 
+    int GroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(int Value);
     bool Down() const { return FDown; }
     void SetDown(bool Value);
 
     // As the user's click.
     void Click();
+
+    // The key that clicks the button, in Qt's portable text ("Ctrl+1"), for a screen reader
+    // to tell; the form's OnKeyDown answers the key.
+    const AnsiString& ShortCut() const { return FShortCut; }
+    void SetShortCut(const AnsiString& Value) { FShortCut = Value; }
 
   private:
     void CaptionChanged() override;
@@ -32,4 +38,5 @@ class TSpeedButton : public TControl {
     bool FHasGlyph = false;
     int FGroupIndex = 0;
     bool FDown = false;
+    AnsiString FShortCut;
 };

@@ -49,8 +49,10 @@ enum TMouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
 // Key-down codes: '0'..'9' and 'A'..'Z' are their ASCII values, the keypad's digits follow
-// this one.
+// VK_NUMPAD0, the function keys VK_F1.
+constexpr std::uint16_t VK_ESCAPE = 0x1B;
 constexpr std::uint16_t VK_NUMPAD0 = 0x60;
+constexpr std::uint16_t VK_F1 = 0x70;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;

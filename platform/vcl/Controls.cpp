@@ -230,6 +230,7 @@ void TControl::SetVisible(bool Value) {
 void TControl::SetCaption(const AnsiString& Value) {
     FCaption = Value;
     CaptionChanged();
+    RefreshHints();
 }
 
 void TControl::CaptionChanged() {}
@@ -267,10 +268,18 @@ AnsiString TControl::ShownHint() const {
     return {};
 }
 
+AnsiString TControl::AccessibleName() const {
+    if (!Caption().empty() || !NamedByHint())
+        return {};
+    const AnsiString Shown = ShownHint();
+    return Shown.empty() ? FHint : Shown;
+}
+
 // A widget without a tooltip passes the request to its parent, which by the
 // lookup rule shows nothing either, so Qt's tooltips follow the rule exactly.
 void TControl::RefreshHints() {
     FWidget->setToolTip(QString::fromUtf8(ShownHint()));
+    FWidget->setAccessibleName(QString::fromUtf8(AccessibleName()));
     if (auto* Self = dynamic_cast<TWinControl*>(this)) {
         for (TControl* Child : Self->FControls)
             Child->RefreshHints();

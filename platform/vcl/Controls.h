@@ -54,6 +54,10 @@ class TControl : public TComponent {
     void SetParentShowHint(bool Value);
     // The text the pointer resting on this control shows, empty when none.
     AnsiString ShownHint() const;
+    // What a screen reader calls a control without a caption: the hint it shows, or else its
+    // own hint, which names it even where hints are off (the editor). Empty for a control with
+    // a caption, which names it itself.
+    AnsiString AccessibleName() const;
 
     TFont* Font() { return &FFont; }
     bool ParentFont() const { return FParentFont; }
@@ -77,6 +81,8 @@ class TControl : public TComponent {
     virtual void FontChanged();
     virtual void CaptionChanged();
     void ParentFontChanged();
+    // False for a container, whose hint is only lent to the controls on it.
+    virtual bool NamedByHint() const { return true; }
 
     struct TBounds {
         int Left, Top, Width, Height;

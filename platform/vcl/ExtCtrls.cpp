@@ -19,6 +19,11 @@ class PanelWidget : public QWidget {
         update();
     }
 
+    void SetBevelOuter(TBevelCut Bevel) {
+        FBevel = Bevel;
+        update();
+    }
+
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter Painter(this);
@@ -28,11 +33,13 @@ class PanelWidget : public QWidget {
             Painter.drawRect(Area.adjusted(0, 0, -1, -1));
             Area.adjust(1, 1, -1, -1);
         }
-        qDrawShadePanel(&Painter, Area, palette(), false, 1);
+        if (FBevel != bvNone)
+            qDrawShadePanel(&Painter, Area, palette(), FBevel == bvLowered, 1);
     }
 
   private:
     bool FBorder = false;
+    TBevelCut FBevel = bvRaised;
 };
 
 class BevelWidget : public QWidget {
@@ -86,6 +93,10 @@ void TPanel::SetBorderStyle(TBorderStyle Value) {
     PanelOf(this)->SetBorder(Value == bsSingleBorder);
     // The children keep their places in the client area, which moved.
     AlignControls();
+}
+
+void TPanel::SetBevelOuter(TBevelCut Value) {
+    PanelOf(this)->SetBevelOuter(Value);
 }
 
 TBevel::TBevel(TComponent* AOwner) : TControl(AOwner, new BevelWidget) {}

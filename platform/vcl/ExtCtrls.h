@@ -6,10 +6,18 @@
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 enum TBorderStyle { bsNone, bsSingleBorder };
 
+// The caption is not drawn: it names the panel for a screen reader, which then reads the
+// panel as a group of the controls on it.
 class TPanel : public TWinControl {
   public:
     explicit TPanel(TComponent* AOwner);
     void SetBorderStyle(TBorderStyle Value);
+    // The bevel drawn inside the border: raised by default, none for a panel that only
+    // groups its controls.
+    void SetBevelOuter(TBevelCut Value);
+
+  private:
+    bool NamedByHint() const override { return false; }
 };
 
 enum TBevelShape { bsBox, bsLeftLine, bsTopLine };

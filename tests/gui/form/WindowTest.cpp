@@ -45,7 +45,7 @@ TEST_F(WindowTest, WiderAndHigherWindowGrowsTheEditorOnly) {
                   {"Exit", Form->Exit, 605, 6, 61, 25},
                   {"Button1", Form->Button1, 673, 6, 61, 25},
                   {"RadioGroup1", Form->RadioGroup1, 224, 1, 289, 33},
-                  {"CkWin", Form->CkWin, 56, 8, 41, 25}});
+                  {"CkWin", Form->CkWin, 48, 0, 41, 25}});
     EXPECT_EQ(Form->Label1->Left(), LabelLeft + 200);
 }
 

@@ -153,17 +153,38 @@ TEST_F(LayoutTest, HintsFollowTheLookupRule) {
     auto* Silenced = Make<TLabel>(Loud, 40, 0, 30, 30);
     Silenced->SetShowHint(false);
 
-    const std::pair<TControl*, const char*> Cases[] = {
-        {Quiet, ""},    {Borrows, "Panel hint"}, {Own, "Own"},       {Follows, ""},
-        {Loud, "Loud"}, {Child, "Loud"},         {Silenced, "Loud"}, {Form.get(), ""},
+    auto* Captioned = Make<TSpeedButton>(Quiet, 90, 0, 30, 30);
+    Captioned->SetCaption("Go");
+    Captioned->SetHint("Goes");
+    Captioned->SetShowHint(true);
+
+    // A screen reader names a control without a caption by the hint it shows, else by its own;
+    // a panel's hint is only lent to its controls.
+    struct Case {
+        TControl* Control;
+        const char* Shown;
+        const char* Named;
     };
-    for (const auto& [Control, Shown] : Cases) {
+    const Case Cases[] = {
+        {Quiet, "", ""},
+        {Borrows, "Panel hint", "Panel hint"},
+        {Own, "Own", "Own"},
+        {Follows, "", "Never shown"},
+        {Loud, "Loud", ""},
+        {Child, "Loud", "Loud"},
+        {Silenced, "Loud", "Loud"},
+        {Form.get(), "", ""},
+        {Captioned, "Goes", ""},
+    };
+    for (const auto& [Control, Shown, Named] : Cases) {
         EXPECT_EQ(Control->ShownHint(), Shown);
         EXPECT_EQ(Control->Widget()->toolTip(), QString::fromUtf8(Shown));
+        EXPECT_EQ(Control->Widget()->accessibleName(), QString::fromUtf8(Named));
     }
 
     Quiet->SetHint("Changed");
     EXPECT_EQ(Borrows->Widget()->toolTip(), "Changed");
+    EXPECT_EQ(Borrows->Widget()->accessibleName(), "Changed");
     // Without a ShowHint of its own the control shows what its parent shows.
     Quiet->SetShowHint(true);
     EXPECT_EQ(Follows->ShownHint(), "Never shown");
