@@ -14,6 +14,7 @@ packages=(
     gettext locales
     parcellite
     hunspell-ru
+    at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 
 missing=()

@@ -30,11 +30,13 @@ constexpr Place ClipboardTarget{Panel::Toolbar, 384, 12, 113, 17};
 // The middle of the one-letter label's glyph, right-justified against 538.
 constexpr Place Letter{Panel::Toolbar, 524, 9, 12, 12, true};
 
+constexpr Place Dos{Panel::Commands, 8, 8, 41, 25};
 constexpr Place SwapLayouts{Panel::Commands, 8, 33, 89, 25};
 
 constexpr Place Load{Panel::Bottom, 8, 6, 81, 25};
 constexpr Place Save{Panel::Bottom, 96, 6, 81, 25};
 constexpr Place Clear{Panel::Bottom, 184, 6, 81, 25};
+constexpr Place About{Panel::Bottom, 309, 6, 81, 25, true};
 constexpr Place Minimise{Panel::Bottom, 405, 6, 61, 25, true};
 constexpr Place Quit{Panel::Bottom, 473, 6, 61, 25, true};
 

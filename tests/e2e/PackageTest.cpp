@@ -40,15 +40,6 @@ std::string WindowClass(WindowId Window) {
     return Property.substr(Comma + 4, Property.size() - Comma - 6);
 }
 
-// A program named xdg-open, first on the PATH, that appends what it is given to Record.
-std::string PathWithRecordingOpener(const fs::path& Folder, const fs::path& Record) {
-    fs::create_directories(Folder);
-    const fs::path Opener = Folder / "xdg-open";
-    std::ofstream(Opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << Record.string() << "'\n";
-    fs::permissions(Opener, fs::perms::owner_all);
-    return Folder.string() + ":" + std::getenv("PATH");
-}
-
 class PackageTest : public TesvarTest {
   protected:
     // Starts Program in the working folder, which has no help document, clicks the help button

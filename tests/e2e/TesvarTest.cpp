@@ -1,6 +1,7 @@
 #include "tests/e2e/TesvarTest.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 namespace fs = std::filesystem;
@@ -51,4 +52,12 @@ void TesvarTest::StartProgramWithWindow() {
     std::optional<WindowId> Window = StartProgram().WaitForMainWindow();
     ASSERT_TRUE(Window) << "the main window did not appear";
     ASSERT_TRUE(X11::Activate(*Window)) << "the main window could not be activated";
+}
+
+std::string PathWithRecordingOpener(const fs::path& Folder, const fs::path& Record) {
+    fs::create_directories(Folder);
+    const fs::path Opener = Folder / "xdg-open";
+    std::ofstream(Opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << Record.string() << "'\n";
+    fs::permissions(Opener, fs::perms::owner_all);
+    return Folder.string() + ":" + std::getenv("PATH");
 }

@@ -51,6 +51,11 @@ class TesvarTest : public testing::Test {
     std::filesystem::path FScratch;
 };
 
+// A PATH with a program named xdg-open first, in Folder, that appends what it is asked to open
+// to Record: how the tests see the help open.
+std::string PathWithRecordingOpener(const std::filesystem::path& Folder,
+                                    const std::filesystem::path& Record);
+
 class TesvarWithoutTrayTest : public TesvarTest {
   protected:
     VirtualDesktop::Tray DesktopTray() const override { return VirtualDesktop::Tray::Without; }
