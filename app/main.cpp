@@ -9,7 +9,7 @@
 // tray, as after "Свернуть";
 // "--autostart on|off" only writes or removes the user's entry that starts it
 // so at login.
-#include "app/ShortcutMechanismChoice.h"
+#include "app/DesktopMechanisms.h"
 #include "app/StartRequests.h"
 #include "form/Form.h"
 #include "platform/core/Display.h"
@@ -18,6 +18,7 @@
 #include "platform/desktop/ClipboardKeeper.h"
 #include "platform/desktop/EndSignals.h"
 #include "platform/desktop/GlobalShortcuts.h"
+#include "platform/desktop/SelectionCommand.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/desktop/Translations.h"
 #include "platform/desktop/WindowSystemChoice.h"
@@ -97,6 +98,7 @@ int main(int argc, char* argv[]) {
             *Request, [] { Application->SystemCommand(SC_RESTORE); }, RunCommandRequest))
         return 0;
     SetShortcutMechanismMaker(SessionShortcutMechanism);
+    SetSelectionMechanismMaker(SessionSelectionMechanism);
     try {
         Application->Initialize();
         Application->CreateForm(FMain);

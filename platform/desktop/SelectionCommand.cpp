@@ -18,6 +18,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
+TSelectionMechanismMaker& MechanismMaker() {
+    static TSelectionMechanismMaker Maker;
+    return Maker;
+}
+
 // How long a second press of the same key puts the original back.
 constexpr auto UndoTime = 5s;
 // How long the application may take to select the word before its caret.
@@ -71,7 +76,8 @@ class SelectionCommand : public QObject {
 
     static SelectionCommand* Instance() {
         if (!Made) {
-            if (std::unique_ptr<TSelectionMechanism> Mechanism = OpenX11Selection())
+            if (std::unique_ptr<TSelectionMechanism> Mechanism =
+                    MechanismMaker() ? MechanismMaker()() : nullptr)
                 Made = new SelectionCommand(std::move(Mechanism));
         }
         return Made;
@@ -280,6 +286,10 @@ void ConvertSelection(int Key, const TTextConversion& Conversion,
                       const std::function<void(TSelectionFailure)>& Failed) {
     if (SelectionCommand* Command = SelectionCommand::Instance())
         Command->Run(Key, Conversion, ClipboardInstead, Failed);
+}
+
+void SetSelectionMechanismMaker(TSelectionMechanismMaker Maker) {
+    MechanismMaker() = std::move(Maker);
 }
 
 void UseSelectionMechanism(std::unique_ptr<TSelectionMechanism> Mechanism) {

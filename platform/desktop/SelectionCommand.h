@@ -36,6 +36,12 @@ void ConvertSelection(int Key, const TTextConversion& Conversion,
                       const std::function<void()>& ClipboardInstead,
                       const std::function<void(TSelectionFailure)>& Failed);
 
-// The commands reach the focused window through Mechanism from now on, instead of the X11
-// display's; any press under way is forgotten.
+// Makes, at the first command, the mechanism the commands reach the focused window through;
+// the program's start picks the one of the session (app/DesktopMechanisms.cpp). Without one,
+// the commands do nothing.
+using TSelectionMechanismMaker = std::function<std::unique_ptr<TSelectionMechanism>()>;
+void SetSelectionMechanismMaker(TSelectionMechanismMaker Maker);
+
+// The commands reach the focused window through Mechanism from now on, instead of the one
+// made for the session; any press under way is forgotten.
 void UseSelectionMechanism(std::unique_ptr<TSelectionMechanism> Mechanism);

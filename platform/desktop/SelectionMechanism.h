@@ -83,6 +83,3 @@ class TSelectionMechanism {
     // Runs whenever the selection changes.
     std::function<void()> OnSelectionChanged;
 };
-
-// The mechanism of the application's X11 display; nullptr without one.
-std::unique_ptr<TSelectionMechanism> OpenX11Selection();

@@ -1,7 +1,7 @@
 #pragma once
 // A way of having keys reach the program whichever window has the keyboard focus: a key grab on
 // the X server, the desktop portal's shortcuts. Each is a class in a file of its own; the
-// program's start picks the one the session offers (app/ShortcutMechanismChoice.cpp).
+// program's start picks the one the session offers (app/DesktopMechanisms.cpp).
 
 #include "platform/core/AnsiString.h"
 

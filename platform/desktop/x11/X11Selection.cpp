@@ -2,7 +2,7 @@
 // our own, the result put on CLIPBOARD (and PRIMARY for a terminal) with Shift+Insert sent to the
 // focused window, the clipboard's former content given back once the application has fetched
 // the result, and keys sent through XTest.
-#include "platform/desktop/SelectionMechanism.h"
+#include "platform/desktop/x11/X11Selection.h"
 
 #include "platform/clipboard/Clipboard.h"
 #include "platform/desktop/x11/X11Connection.h"

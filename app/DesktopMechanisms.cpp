@@ -1,8 +1,9 @@
-#include "app/ShortcutMechanismChoice.h"
+#include "app/DesktopMechanisms.h"
 
 #include "platform/desktop/PortalShortcuts.h"
 #include "platform/desktop/WindowSystem.h"
 #include "platform/desktop/x11/X11KeyGrabs.h"
+#include "platform/desktop/x11/X11Selection.h"
 
 std::unique_ptr<TShortcutMechanism> SessionShortcutMechanism() {
     // In a Wayland session an X grab sees keys only while an X11 window has the focus.
@@ -11,4 +12,8 @@ std::unique_ptr<TShortcutMechanism> SessionShortcutMechanism() {
             return Portal;
     }
     return X11KeyGrabs::Open();
+}
+
+std::unique_ptr<TSelectionMechanism> SessionSelectionMechanism() {
+    return OpenX11Selection();
 }
