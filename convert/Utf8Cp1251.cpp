@@ -195,7 +195,8 @@ TESVAR_TARGET_AVX2 inline std::size_t Pack(__m256i bytes, std::uint32_t kept, ch
         const __m128i packed = _mm_shuffle_epi8(halves[half], order);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + written), packed);
         written += static_cast<std::size_t>(std::popcount(low));
-        _mm_storeh_pd(reinterpret_cast<double*>(out + written), _mm_castsi128_pd(packed));
+        // movhps: an unaligned store of the upper half (a double* store would claim alignment).
+        _mm_storeh_pi(reinterpret_cast<__m64*>(out + written), _mm_castsi128_ps(packed));
         written += static_cast<std::size_t>(std::popcount(high));
     }
     return written;
