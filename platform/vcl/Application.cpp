@@ -81,7 +81,7 @@ TApplication::TApplication(int& argc, char** argv)
     // Names the desktop entry, which desktops match the windows and the tray item with.
     QGuiApplication::setDesktopFileName("org.example.tesvar.Tesvar");
     FImpl->Qt.OnQuit = [this] { EndRequested(); };
-    InstallAccessibility();
+    InstallAccessibility([this](const TForm* Form) { return MainForm() == Form; });
     QString Path = QCoreApplication::applicationFilePath();
     if (Path.isEmpty() && argc > 0)
         Path = QString::fromLocal8Bit(argv[0]);

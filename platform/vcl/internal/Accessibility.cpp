@@ -1,6 +1,5 @@
 #include "platform/vcl/internal/Accessibility.h"
 
-#include "platform/vcl/Application.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/internal/ControlWidgets.h"
@@ -9,16 +8,22 @@
 #include <QAccessibleWidget>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
+
+std::function<bool(const TForm*)>& MainFormTest() {
+    static std::function<bool(const TForm*)> IsMainForm;
+    return IsMainForm;
+}
 
 class FormAccessible : public QAccessibleWidget {
   public:
     explicit FormAccessible(FormWindow* Window) : QAccessibleWidget(Window) {}
 
-    // Asked each time: the interface may be made before the form becomes the main one.
     QAccessible::Role role() const override {
         const TForm* Form = static_cast<FormWindow*>(widget())->Form();
-        const bool Main = Form && Application && Application->MainForm() == Form;
+        const bool Main = Form && MainFormTest() && MainFormTest()(Form);
         return Main ? QAccessible::Window : QAccessible::Dialog;
     }
 };
@@ -115,6 +120,7 @@ QAccessibleInterface* AccessibleOf(const QString&, QObject* Object) {
 
 } // namespace
 
-void InstallAccessibility() {
+void InstallAccessibility(std::function<bool(const TForm*)> IsMainForm) {
+    MainFormTest() = std::move(IsMainForm);
     QAccessible::installFactory(AccessibleOf);
 }
