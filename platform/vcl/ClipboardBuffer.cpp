@@ -51,7 +51,6 @@ void TClipboardBuffer::PasteFromClipboard() {
         Text.insert(0, FText);
     CheckCapacity(Text);
     FText = std::move(Text);
-    FSecret = ClipboardMarkedSecret() || (FSecret && !FAllSelected);
     FAllSelected = false;
 }
 
@@ -77,9 +76,9 @@ void TClipboardBuffer::SelectAll() {
 void TClipboardBuffer::CutToClipboard() {
     if (!FAllSelected || FText.empty())
         return;
-    WriteClipboardUtf8(FText, FSecret ? TextOffer::Transient : TextOffer::Kept);
+    // The clipboard still holds what the text was made of.
+    WriteClipboardUtf8(FText, ClipboardMarkedSecret() ? TextOffer::Transient : TextOffer::Kept);
     Clear();
-    FSecret = false;
     // The command's copies of the text are freed by now, and the heap keeps large blocks until
     // told (KeepLargeBlocksInHeap).
     QTimer::singleShot(0, GiveBackFreedMemory);

@@ -34,5 +34,4 @@ class TClipboardBuffer : public TComponent {
   private:
     AnsiString FText;
     bool FAllSelected = false;
-    bool FSecret = false;
 };
