@@ -6,7 +6,8 @@
 // window back instead, or hands it the command asked for on the selection or
 // the clipboard; with none running, the command runs in this one once its
 // window is made, and it goes into the tray. "--tray" starts straight into the
-// tray, as after "Свернуть";
+// tray, as after "Свернуть". A save in place that a killed program left
+// half-done is undone then, and told;
 // "--autostart on|off" only writes or removes the user's entry that starts it
 // so at login.
 #include "app/DesktopMechanisms.h"
@@ -14,6 +15,7 @@
 #include "form/Form.h"
 #include "platform/core/Display.h"
 #include "platform/core/LargeBlocks.h"
+#include "platform/core/OldContentCopy.h"
 #include "platform/desktop/Autostart.h"
 #include "platform/desktop/ClipboardKeeper.h"
 #include "platform/desktop/EndSignals.h"
@@ -54,6 +56,18 @@ int SetAutostart(const char* Choice) {
                    : "Tesvar no longer starts at login: %s is gone\n",
                 AutostartEntryFile().c_str());
     return 0;
+}
+
+// A save in place that a killed program or a power loss left half-done is undone, and told.
+void RollBackUnfinishedSaves() {
+    for (const UnfinishedRewrite& Rewrite : RollBackUnfinishedRewrites()) {
+        const AnsiString Interrupted = "Сохранение файла " + Rewrite.file + " было прервано";
+        Application->ShowException(Exception(
+            Rewrite.keptCopy.empty()
+                ? Interrupted + "; прежнее содержимое файла восстановлено"
+                : Interrupted + ", и прежнее содержимое не удалось вернуть: оно сохранено в " +
+                      Rewrite.keptCopy));
+    }
 }
 
 } // namespace
@@ -107,6 +121,7 @@ int main(int argc, char* argv[]) {
         // A command from a desktop shortcut starts the program as a login would: in the tray.
         if (IntoTray || *Request != "restore")
             FMain->ExitClick(FMain);
+        RollBackUnfinishedSaves();
         Application->Run();
     } catch (const std::exception& E) {
         Application->ShowException(E);

@@ -3,6 +3,7 @@
 #include "cli/Messages.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/OldContentCopy.h"
 #include "platform/core/TextFile.h"
 
 #include <cerrno>
@@ -97,4 +98,14 @@ int RewriteFiles(const Filter& filter, const std::vector<std::string>& files) {
         }
     }
     return status;
+}
+
+void RollBackUnfinishedRewritesTold() {
+    for (const UnfinishedRewrite& rewrite : RollBackUnfinishedRewrites()) {
+        Report(rewrite.file,
+               rewrite.keptCopy.empty()
+                   ? Tr("an interrupted rewrite was undone, the old content is back")
+                   : Tr("an interrupted rewrite could not be undone, the old content is kept in %s",
+                        rewrite.keptCopy));
+    }
 }

@@ -13,3 +13,7 @@ int ConvertToOutput(const Filter& filter, const std::vector<std::string>& files)
 // Each file rewritten with its conversion by the program's safe save: the old content stays
 // whole until the new one is complete. 0 when all went well, 1 when any file failed.
 int RewriteFiles(const Filter& filter, const std::vector<std::string>& files);
+
+// Puts back the old content of each file whose rewrite a killed run or a power loss left
+// unfinished, and says so on standard error, naming the file. First thing in a run.
+void RollBackUnfinishedRewritesTold();

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     UseLocaleLanguage();
+    RollBackUnfinishedRewritesTold();
     const Arguments arguments = ParseArguments({argv + 1, argv + argc});
     switch (arguments.request) {
     case Arguments::Request::Help:

@@ -1,6 +1,8 @@
 #include "platform/core/TextFile.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileSteps.h"
+#include "platform/core/OldContentCopy.h"
 #include "platform/core/WriteAll.h"
 
 #include <algorithm>
@@ -10,36 +12,10 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
-
-// Closes the descriptor on every way out.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    // Closes now and reports whether the close succeeded (a deferred write error shows here).
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
 
 AnsiString FullPath(const AnsiString& fileName) {
     if (fileName.empty() || fileName.front() == '/') {
@@ -65,14 +41,6 @@ AnsiString FullPath(const AnsiString& fileName) {
 }
 
 constexpr std::size_t kReadChunk = 64 * 1024;
-
-AnsiString FolderOf(const AnsiString& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == AnsiString::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 AnsiString NameOf(const AnsiString& path) {
     return path.substr(path.rfind('/') + 1);
@@ -127,13 +95,6 @@ int CreateSibling(const AnsiString& target, mode_t mode, AnsiString& siblingName
     return -1;
 }
 
-void SyncFolder(const AnsiString& folder) {
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Valid()) {
-        ::fsync(fd.Get());
-    }
-}
-
 // Writes into an open file that is empty already or is not a file (a device, a FIFO).
 void WriteInPlace(Descriptor& fd, std::string_view bytes) {
     if (!WriteAll(fd.Get(), bytes) || !fd.Close()) {
@@ -161,81 +122,31 @@ class TerminationDeferred {
     sigset_t previous_;
 };
 
-// Fills `bytes` from the start of the file; false when the file ends before or fails.
-bool ReadAllAt(int fd, AnsiString& bytes) {
-    for (std::size_t at = 0; at < bytes.size();) {
-        const ssize_t got =
-            ::pread(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
-        if (got == 0 || (got < 0 && errno != EINTR)) {
-            return false;
-        }
-        at += static_cast<std::size_t>(std::max<ssize_t>(got, 0));
-    }
-    return true;
-}
-
-bool WriteAllAt(int fd, std::string_view bytes) {
-    for (off_t at = 0; !bytes.empty();) {
-        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), at);
-        if (written < 0 && errno != EINTR) {
-            return false;
-        }
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-            at += written;
-        }
-    }
-    return true;
-}
-
-// Makes sure the disk holds room for `size` bytes of the file before a byte of it changes.
-bool ReserveSpace(int fd, off_t size) {
-    if (size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) {
-        return true;
-    }
-    if (errno != EOPNOTSUPP) {
-        return false;
-    }
-    // A file system that cannot reserve: at least the growth must fit in its free space.
-    struct stat info {};
-    struct statvfs disk {};
-    return ::fstat(fd, &info) == 0 && ::fstatvfs(fd, &disk) == 0 &&
-           size - info.st_size <= static_cast<off_t>(disk.f_bavail * disk.f_frsize);
-}
-
 // Rewrites a file that must stay the same file. The disk space of the longer content is
-// reserved first and the old content is kept at hand, so that a write that fails half-way
-// puts it back: the file holds its old content or its new one. Without the right to read the
-// file, the reservation alone guards it.
+// reserved first and the old content is copied to disk, so that neither a write that fails
+// half-way nor a writer killed half-way costs the old content.
 void RewriteInPlace(const AnsiString& fileName, const AnsiString& target, std::string_view bytes) {
-    constexpr int flags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
-    int opened = ::open(target.c_str(), O_RDWR | flags);
-    const bool readable = opened >= 0;
-    if (!readable) {
-        opened = ::open(target.c_str(), O_WRONLY | flags);
-    }
-    Descriptor fd(opened);
+    Descriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
     struct stat info {};
     if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0) {
-        RaiseCreateError(fileName);
-    }
-    AnsiString old(readable ? static_cast<std::size_t>(info.st_size) : 0, '\0');
-    if (!ReadAllAt(fd.Get(), old)) {
         RaiseCreateError(fileName);
     }
     if (!ReserveSpace(fd.Get(), std::max(info.st_size, static_cast<off_t>(bytes.size())))) {
         RaiseWriteError();
     }
+    OldContentCopy old(fd.Get(), info, FullPath(target), FullPath(fileName));
     if (!WriteAllAt(fd.Get(), bytes) ||
         ::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0) {
-        if (readable && WriteAllAt(fd.Get(), old)) {
-            ::ftruncate(fd.Get(), static_cast<off_t>(old.size()));
+        if (old.PutBack(fd.Get())) {
+            old.Discard();
         }
         RaiseWriteError();
     }
+    // A close that fails keeps the copy: the next start puts the old content back.
     if (!fd.Close()) {
         RaiseWriteError();
     }
+    old.Discard();
 }
 
 // Copies the old file's extended attributes (the user's own, access control lists, ...) onto

@@ -1,5 +1,6 @@
 #include "cli/Filter.h"
 #include "convert/Commands.h"
+#include "tests/support/KillMidRewrite.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> environment;
     bool unprivileged = false; // as "nobody" when the tests run as root, so permissions bind
     fs::path appendTo = {};    // standard output appended to this file instead
+    bool traced = false;       // stopped before it starts, for KillOnceResized
 };
 
 class FilterProgram : public testing::Test {
@@ -82,6 +84,8 @@ class FilterProgram : public testing::Test {
             for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
                 ::unsetenv(variable);
             }
+            // The copies of rewrites in place go to a state folder of the test's own.
+            ::setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
             for (const auto& [name, value] : options.environment) {
                 ::setenv(name.c_str(), value.c_str(), 1);
             }
@@ -94,6 +98,9 @@ class FilterProgram : public testing::Test {
                 argv.push_back(const_cast<char*>(argument.c_str()));
             }
             argv.push_back(nullptr);
+            if (options.traced) {
+                AwaitTracer();
+            }
             ::execv(FILTER_PROGRAM, argv.data());
             ::_exit(126);
         }
@@ -455,6 +462,31 @@ TEST_F(FilterProgram, InPlaceOnAFullDiskKeepsTheOldContent) {
         EXPECT_TRUE(Contents(file) == old) << file << ": " << Contents(file).size();
     }
     EXPECT_TRUE(Contents(disk / "second") == old);
+
+    // Room for the new content but none for a copy of the old one, beside the file or in the
+    // state folder: refused, and nothing changed or left behind.
+    fs::remove(disk / "linked");
+    fs::remove(disk / "second");
+    fs::permissions(disk / "locked", fs::perms::owner_all);
+    fs::remove_all(disk / "locked");
+    const std::string big(300000, 'f');
+    Write(disk / "big", big);
+    fs::permissions(disk / "big", fs::perms::all);
+    fs::create_hard_link(disk / "big", disk / "big-second");
+    fs::create_directory(disk / "state");
+    fs::permissions(disk / "state", fs::perms::all);
+    const Outcome noCopy =
+        Run({"-i", "swap-case", disk / "big"}, {},
+            {.environment = {{"XDG_STATE_HOME", disk / "state"}}, .unprivileged = true});
+    EXPECT_EQ(noCopy.status, 1);
+    EXPECT_NE(noCopy.err.find("Stream write error"), std::string::npos) << noCopy.err;
+    EXPECT_TRUE(Contents(disk / "big") == big);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(disk)) {
+        names.push_back(fs::relative(entry.path(), disk));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"big", "big-second", "state", "state/Tesvar"}));
     ::umount2(disk.c_str(), MNT_DETACH);
 }
 
@@ -492,6 +524,79 @@ TEST_F(FilterProgram, InPlaceEndedByATerminationSignalLeavesOldOrNewContent) {
         }
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, expectedNames);
+    }
+}
+
+// Killed with SIGKILL in the middle of rewriting a file that must stay the same file, a run
+// leaves the old content on disk (beside the file, or in the state folder when the file's
+// folder takes no new file); the next run puts it back byte for byte and names the file.
+TEST_F(FilterProgram, InPlaceKilledHalfWayIsUndoneByTheNextRun) {
+    const std::string old(4 << 20, 'f');
+    fs::create_directory(folder_ / "linked");
+    Write(folder_ / "linked" / "text", old);
+    fs::create_hard_link(folder_ / "linked" / "text", folder_ / "linked" / "second");
+    fs::create_directory(folder_ / "locked");
+    Write(folder_ / "locked" / "text", old);
+    fs::permissions(folder_ / "locked" / "text", fs::perms::all);
+    fs::permissions(folder_ / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+    // The unprivileged run's state folder must be its own to be used.
+    fs::create_directory(folder_ / "nobody-state");
+    fs::permissions(folder_ / "nobody-state", fs::perms::all);
+    const struct {
+        fs::path file;
+        bool unprivileged;
+        fs::path state;
+        fs::path copyFolder;
+        std::vector<std::string> leftBeside;
+    } cases[] = {
+        {folder_ / "linked" / "text",
+         false,
+         folder_ / "state",
+         folder_ / "linked",
+         {"second", "text"}},
+        {folder_ / "locked" / "text",
+         true,
+         folder_ / "nobody-state",
+         folder_ / "nobody-state" / "Tesvar",
+         {"text"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const pid_t child = Start({"-i", "1", c.file}, {},
+                                  {.environment = {{"XDG_STATE_HOME", c.state}},
+                                   .unprivileged = c.unprivileged,
+                                   .traced = true});
+        ASSERT_TRUE(KillOnceResized(child, c.file, static_cast<off_t>(old.size()), [&] {
+            // The copy: the old content and a line or two that name its file.
+            std::vector<fs::path> copies;
+            for (const auto& entry : fs::directory_iterator(c.copyFolder)) {
+                if (entry.is_regular_file() && !fs::equivalent(entry.path(), c.file) &&
+                    entry.file_size() > old.size()) {
+                    copies.push_back(entry.path());
+                }
+            }
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(fs::status(copies[0]).permissions(),
+                      fs::perms::owner_read | fs::perms::owner_write);
+        }));
+        EXPECT_NE(Contents(c.file).size(), old.size());
+
+        const Outcome next =
+            Run({"1", File("other", "ghbdtn")}, {},
+                {.environment = {{"XDG_STATE_HOME", c.state}}, .unprivileged = c.unprivileged});
+        EXPECT_EQ(next.status, 0);
+        EXPECT_EQ(next.out, Utf8(u8"привет"));
+        EXPECT_EQ(next.err, "tesvar-convert: " + c.file.string() +
+                                ": an interrupted rewrite was undone, the old content is back\n");
+        EXPECT_TRUE(Contents(c.file) == old);
+        std::vector<std::string> beside;
+        for (const auto& entry : fs::directory_iterator(c.file.parent_path())) {
+            beside.push_back(entry.path().filename());
+        }
+        std::sort(beside.begin(), beside.end());
+        EXPECT_EQ(beside, c.leftBeside);
+        EXPECT_TRUE(fs::is_empty(c.state / "Tesvar"));
     }
 }
 

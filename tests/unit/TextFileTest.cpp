@@ -1,7 +1,9 @@
 // Whole files as raw bytes: what is read, what refuses to be read, and that a failed save
 // leaves the old file as it was.
 #include "platform/core/TextFile.h"
+#include "platform/core/OldContentCopy.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/KillMidRewrite.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +32,17 @@ class TextFileTest : public testing::Test {
         char name[] = "/tmp/tesvar-textfile-XXXXXX";
         ASSERT_NE(::mkdtemp(name), nullptr);
         folder_ = name;
+        // The copies a rewrite in place keeps go to a state folder of the test's own.
+        char state[] = "/tmp/tesvar-textfile-state-XXXXXX";
+        ASSERT_NE(::mkdtemp(state), nullptr);
+        state_ = state;
+        ::setenv("XDG_STATE_HOME", state, 1);
     }
     void TearDown() override {
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder_);
+        fs::remove_all(state_);
+        ::unsetenv("XDG_STATE_HOME");
     }
 
     AnsiString PathOf(const char* name) const { return (folder_ / name).string(); }
@@ -47,7 +56,19 @@ class TextFileTest : public testing::Test {
         return names;
     }
 
+    // What the state folder holds: links to copies beside their files, and copies.
+    std::vector<AnsiString> StateEntries() const {
+        std::vector<AnsiString> names;
+        if (fs::exists(state_ / "Tesvar")) {
+            for (const auto& entry : fs::directory_iterator(state_ / "Tesvar")) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
+
     fs::path folder_;
+    fs::path state_;
 };
 
 TEST_F(TextFileTest, EveryByteValueSurvivesWriteAndRead) {
@@ -177,7 +198,9 @@ TEST_F(TextFileTest, PermissionsDecideAsForAnUnprivilegedUser) {
               "Cannot create file " + readOnly);
     EXPECT_EQ(GetFile(readOnly), "untouched");
 
-    // A writable file in a write-protected folder is written in place; a new one fails.
+    // A writable file in a write-protected folder is written in place, its old content kept
+    // in the state folder meanwhile; a new one fails.
+    fs::permissions(state_, fs::perms::all);
     fs::create_directory(folder_ / "locked");
     const AnsiString inLocked = PathOf("locked/open.txt");
     PutFile(inLocked, "old");
@@ -223,6 +246,59 @@ TEST_F(TextFileTest, AFileThatMustStayTheSameFileIsWrittenInPlace) {
     EXPECT_EQ(GetFile(PathOf("second-name.txt")), "new");
     EXPECT_EQ(Entries(),
               (std::vector<AnsiString>{"linked.txt", "second-name.txt", "shared.txt", "sticky"}));
+    EXPECT_EQ(StateEntries(), std::vector<AnsiString>{});
+}
+
+// Killed while it rewrites a file with a second name, a save leaves the old content on disk,
+// for us alone, beside the file and listed in the state folder; the next start, or the next
+// save of that file, puts it back byte for byte and says so.
+TEST_F(TextFileTest, ARewriteKilledHalfWayIsUndoneByTheNextStartOrSave) {
+    AnsiString old;
+    while (old.size() < (3 << 20)) {
+        old += AllBytes();
+    }
+    const AnsiString path = PathOf("linked.txt");
+    for (const bool byStart : {true, false}) {
+        SCOPED_TRACE(byStart ? "undone by a start" : "undone by a save");
+        PutFile(path, old);
+        fs::create_hard_link(path, folder_ / "second.txt");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            AwaitTracer();
+            WriteTextFile(path, AnsiString(5 << 20, 'n'));
+            ::_exit(0);
+        }
+        struct stat file {};
+        ASSERT_EQ(::stat(path.c_str(), &file), 0);
+        const fs::path copy = folder_ / (".tesvar-old-" + std::to_string(file.st_ino));
+        const fs::path link =
+            state_ / "Tesvar" /
+            ("old-" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino));
+        ASSERT_TRUE(KillOnceResized(child, path, static_cast<off_t>(old.size()), [&] {
+            EXPECT_EQ(fs::status(copy).permissions(),
+                      fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(fs::status(state_ / "Tesvar").permissions(), fs::perms::owner_all);
+            EXPECT_EQ(fs::read_symlink(link), copy);
+        }));
+        ASSERT_NE(fs::file_size(path), old.size());
+
+        if (byStart) {
+            const std::vector<UnfinishedRewrite> undone = RollBackUnfinishedRewrites();
+            ASSERT_EQ(undone.size(), 1u);
+            EXPECT_EQ(undone[0].file, path);
+            EXPECT_EQ(undone[0].keptCopy, "");
+            EXPECT_TRUE(RollBackUnfinishedRewrites().empty());
+        } else {
+            // Not saved: the text to save may come from the half-written file.
+            EXPECT_EQ(MessageOf<EFCreateError>([&] { WriteTextFile(path, "new"); }),
+                      "Cannot create file " + path +
+                          ": its interrupted rewrite was undone, its old content is back");
+        }
+        EXPECT_TRUE(GetFile(path) == old);
+        EXPECT_EQ(Entries(), (std::vector<AnsiString>{"linked.txt", "second.txt"}));
+        EXPECT_EQ(StateEntries(), std::vector<AnsiString>{});
+        fs::remove(folder_ / "second.txt");
+    }
 }
 
 AnsiString AttributeOf(const AnsiString& path, const char* name) {
