@@ -2,35 +2,63 @@
 // folder, both named after the display's canonical form; a later start that cannot take the
 // lock connects, writes its request as one line and waits until it is answered. The lock, not the
 // socket, says whether a program runs: a socket is removed only by the holder of the lock,
-// when it is the stale one of a program that ended without removing it.
+// when it is the stale one of a program that ended without removing it, and as it ends.
+// The socket is a plain one: a network library only for it would cost every start its loading.
 #include "platform/desktop/SingleInstance.h"
 
 #include "platform/core/Display.h"
 #include "platform/vcl/Guard.h"
 
-#include <QDeadlineTimer>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Generous for a busy machine; a running program that does not answer in time still
 // counts as running.
-constexpr int ConnectMs = 5000;
-constexpr int AnswerMs = 5000;
+constexpr std::chrono::milliseconds ConnectTime{5000};
+constexpr std::chrono::milliseconds AnswerTime{5000};
 // What a later start may send and for how long it may keep a connection: a request is one
 // short line, sent at once. More connections than this wait in the system's queue.
-constexpr qint64 LongestRequest = 4096;
+constexpr std::size_t LongestRequest = 4096;
 constexpr int ClientMs = 5000;
-constexpr int MostClients = 16;
+constexpr qsizetype MostClients = 16;
+constexpr int QueuedConnections = 50;
+
+class Descriptor {
+public:
+    explicit Descriptor(int Fd) : FFd(Fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    int Get() const { return FFd; }
+
+private:
+    int FFd;
+};
 
 // Empty when the user has no runtime folder.
 QString ServerPath() {
@@ -45,90 +73,213 @@ QString ServerPath() {
     return Folder + QStringLiteral("/tesvar-") + Display;
 }
 
-// The holder of the lock may still be starting: its socket is tried until the deadline.
-bool AskRunningProgram(const QString& Path, const std::string& Request) {
-    const QDeadlineTimer Deadline(ConnectMs);
-    QLocalSocket Running;
-    for (;;) {
-        Running.connectToServer(Path);
-        if (Running.waitForConnected(static_cast<int>(Deadline.remainingTime())))
-            break;
-        if (Deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    Running.write(QByteArray::fromStdString(Request) + '\n');
-    Running.waitForBytesWritten(AnswerMs);
-    // The running program closes the connection once it has done what was asked.
-    Running.waitForDisconnected(AnswerMs);
-    return true;
+// None when the path does not fit a socket's address.
+std::optional<sockaddr_un> AddressOf(const std::string& Path) {
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    if (Path.size() >= sizeof Address.sun_path)
+        return std::nullopt;
+    Path.copy(Address.sun_path, Path.size());
+    return Address;
 }
+
+int StreamSocket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+}
+
+// Waits for Events on Fd until Deadline; false when it passed first.
+bool WaitFor(int Fd, short Events, Clock::time_point Deadline) {
+    for (;;) {
+        const auto Left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now());
+        if (Left.count() <= 0)
+            return false;
+        pollfd Wait{Fd, Events, 0};
+        const int Ready = ::poll(&Wait, 1, static_cast<int>(Left.count()));
+        if (Ready > 0)
+            return true;
+        if (Ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+// The holder of the lock may still be starting, or its queue be full: its socket is tried
+// until the deadline.
+void AskRunningProgram(const sockaddr_un& Address, const std::string& Request) {
+    const Clock::time_point Deadline = Clock::now() + ConnectTime;
+    std::unique_ptr<Descriptor> Running;
+    for (;;) {
+        Running = std::make_unique<Descriptor>(StreamSocket());
+        if (Running->Get() < 0)
+            return;
+        if (::connect(Running->Get(), reinterpret_cast<const sockaddr*>(&Address),
+                      sizeof Address) == 0)
+            break;
+        if (Clock::now() >= Deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string Line = Request + '\n';
+    const Clock::time_point Answered = Clock::now() + AnswerTime;
+    std::size_t Sent = 0;
+    while (Sent < Line.size()) {
+        const ssize_t Wrote =
+            ::send(Running->Get(), Line.data() + Sent, Line.size() - Sent, MSG_NOSIGNAL);
+        if (Wrote > 0)
+            Sent += static_cast<std::size_t>(Wrote);
+        else if (Wrote < 0 && errno != EAGAIN && errno != EINTR)
+            return;
+        else if (!WaitFor(Running->Get(), POLLOUT, Answered))
+            return;
+    }
+    // The running program closes the connection once it has done what was asked.
+    char Ignored[64];
+    while (WaitFor(Running->Get(), POLLIN, Answered)) {
+        const ssize_t Got = ::recv(Running->Get(), Ignored, sizeof Ignored, 0);
+        if (Got == 0 || (Got < 0 && errno != EAGAIN && errno != EINTR))
+            return;
+    }
+}
+
+using RequestHandler = std::function<void(const std::string& Request)>;
 
 // One later start: a line within the size and the time allowed, or the connection goes.
-void Answer(QLocalSocket* Client, const std::function<void()>& Restore,
-            const std::function<void(const std::string&)>& OnRequest) {
-    QObject::connect(Client, &QLocalSocket::disconnected, Client, &QObject::deleteLater);
-    auto* Silence = new QTimer(Client);
-    Silence->setSingleShot(true);
-    QObject::connect(Silence, &QTimer::timeout, Client, &QLocalSocket::abort);
-    QObject::connect(Silence, &QTimer::timeout, Client, &QObject::deleteLater);
-    Silence->start(ClientMs);
-    QObject::connect(Client, &QLocalSocket::readyRead, Client, [Client, Restore, OnRequest] {
-        if (!Client->canReadLine()) {
-            if (Client->bytesAvailable() > LongestRequest) {
-                Client->abort();
-                Client->deleteLater();
-            }
-            return;
-        }
-        const std::string Request = Client->readLine(LongestRequest + 1).chopped(1).toStdString();
-        if (Request == RestoreRequest && Restore)
-            Guarded(Restore);
-        else if (Request != RestoreRequest && OnRequest)
-            Guarded([&] { OnRequest(Request); });
-        Client->disconnectFromServer();
-    });
-}
+class Client : public QObject {
+public:
+    Client(int Fd, QObject* Server, const RequestHandler& Handle)
+        : QObject(Server), FFd(Fd), FReadable(Fd, QSocketNotifier::Read), FHandle(Handle),
+          FSilence(new QTimer(this)) {
+        QObject::connect(&FReadable, &QSocketNotifier::activated, this, [this] { Read(); });
+        FSilence->setSingleShot(true);
+        QObject::connect(FSilence, &QTimer::timeout, this, [this] { Drop(); });
+        FSilence->start(ClientMs);
+    }
 
-void AnswerLaterStarts(QLocalServer* Server, const std::function<void()>& Restore,
-                       const std::function<void(const std::string&)>& OnRequest) {
-    Server->setMaxPendingConnections(MostClients);
-    QObject::connect(Server, &QLocalServer::newConnection, Server, [Server, Restore, OnRequest] {
-        while (QLocalSocket* Client = Server->nextPendingConnection()) {
-            // More at once than any number of starts would make: the excess is turned away.
-            if (Server->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly).size() >
-                MostClients) {
-                Client->abort();
-                Client->deleteLater();
-                continue;
-            }
-            Answer(Client, Restore, OnRequest);
+private:
+    void Read() {
+        char Chunk[1024];
+        const ssize_t Got = ::recv(FFd.Get(), Chunk, sizeof Chunk, 0);
+        if (Got < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (Got <= 0)
+            return Drop();
+        FLine.append(Chunk, static_cast<std::size_t>(Got));
+        const std::size_t End = FLine.find('\n');
+        if (End == std::string::npos ? FLine.size() > LongestRequest : End > LongestRequest)
+            return Drop();
+        if (End == std::string::npos)
+            return;
+        // The request may open a box with a loop of its own: nothing here may end meanwhile,
+        // and this object may be gone after it.
+        FReadable.setEnabled(false);
+        FSilence->stop();
+        const QPointer<Client> Self(this);
+        const RequestHandler Handle = FHandle;
+        Handle(FLine.substr(0, End));
+        if (Self)
+            Drop();
+    }
+
+    void Drop() {
+        FReadable.setEnabled(false);
+        FSilence->stop();
+        ::shutdown(FFd.Get(), SHUT_RDWR);
+        deleteLater();
+    }
+
+    Descriptor FFd;
+    QSocketNotifier FReadable;
+    RequestHandler FHandle;
+    QTimer* FSilence;
+    std::string FLine;
+};
+
+// Holds the lock while the application object lives, and answers on the socket meanwhile if
+// it can be made.
+class Server : public QObject {
+public:
+    Server(std::unique_ptr<QLockFile> Lock, const std::string& Path,
+           const std::optional<sockaddr_un>& Address, RequestHandler Handle)
+        : QObject(QCoreApplication::instance()), FLock(std::move(Lock)), FPath(Path),
+          FFd(Listening(Path, Address)), FHandle(std::move(Handle)) {
+        if (FFd.Get() < 0)
+            return;
+        FReadable = std::make_unique<QSocketNotifier>(FFd.Get(), QSocketNotifier::Read);
+        QObject::connect(FReadable.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
+    }
+
+    ~Server() override {
+        FReadable.reset();
+        if (FFd.Get() >= 0)
+            ::unlink(FPath.c_str());
+    }
+
+private:
+    // -1 when the socket cannot be made: the program then runs without answering later starts.
+    static int Listening(const std::string& Path, const std::optional<sockaddr_un>& Address) {
+        if (!Address)
+            return -1;
+        // With the lock, a socket left there is the stale one of a program that has ended.
+        ::unlink(Path.c_str());
+        const int Fd = StreamSocket();
+        // The socket file takes the socket's mode: only this user may connect.
+        if (Fd >= 0 && ::fchmod(Fd, S_IRUSR | S_IWUSR) == 0 &&
+            ::bind(Fd, reinterpret_cast<const sockaddr*>(&*Address), sizeof *Address) == 0) {
+            if (::listen(Fd, QueuedConnections) == 0)
+                return Fd;
+            ::unlink(Path.c_str());
         }
-    });
-}
+        if (Fd >= 0)
+            ::close(Fd);
+        return -1;
+    }
+
+    void Accept() {
+        for (;;) {
+            const int Fd = ::accept4(FFd.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (Fd < 0)
+                return;
+            // More at once than any number of starts would make: the excess is turned away.
+            // The clients are this object's only children.
+            if (children().size() >= MostClients)
+                ::close(Fd);
+            else
+                new Client(Fd, this, FHandle);
+        }
+    }
+
+    // Declared first, so released last: after the socket is gone.
+    std::unique_ptr<QLockFile> FLock;
+    std::string FPath;
+    Descriptor FFd;
+    std::unique_ptr<QSocketNotifier> FReadable;
+    RequestHandler FHandle;
+};
 
 } // namespace
 
 bool HandToRunningProgram(const std::string& Request, std::function<void()> Restore,
                           std::function<void(const std::string& Request)> OnRequest) {
-    const QString Path = ServerPath();
-    if (Path.isEmpty())
+    const QString Folder = ServerPath();
+    if (Folder.isEmpty())
         return false;
+    const std::string Path = Folder.toStdString();
+    const std::optional<sockaddr_un> Address = AddressOf(Path);
     // A lock whose holder has ended is taken over, however old.
-    auto Lock = std::make_shared<QLockFile>(Path + QStringLiteral(".lock"));
+    auto Lock = std::make_unique<QLockFile>(Folder + QStringLiteral(".lock"));
     Lock->setStaleLockTime(0);
     if (!Lock->tryLock(0)) {
         // A program runs (or is starting): whether it answers or not, this start ends.
-        AskRunningProgram(Path, Request);
+        if (Address)
+            AskRunningProgram(*Address, Request);
         return true;
     }
-    // With the lock, a socket left there is the stale one of a program that has ended.
-    QLocalServer::removeServer(Path);
-    auto* Server = new QLocalServer(QCoreApplication::instance());
-    Server->setSocketOptions(QLocalServer::UserAccessOption);
-    // The lock is held as long as the server answers.
-    QObject::connect(Server, &QObject::destroyed, [Lock] {});
-    if (Server->listen(Path))
-        AnswerLaterStarts(Server, Restore, OnRequest);
+    new Server(std::move(Lock), Path, Address,
+               [Restore, OnRequest](const std::string& Asked) {
+                   if (Asked == RestoreRequest && Restore)
+                       Guarded(Restore);
+                   else if (Asked != RestoreRequest && OnRequest)
+                       Guarded([&] { OnRequest(Asked); });
+               });
     return false;
 }
