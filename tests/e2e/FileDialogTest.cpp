@@ -1,6 +1,10 @@
 // Files loaded and saved through the program's file dialogs.
+#include "platform/core/TextFile.h"
 #include "tests/e2e/TesvarTest.h"
+#include "tests/support/KillMidRewrite.h"
 #include "tests/support/TestSupport.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -68,4 +72,34 @@ TEST_F(FileDialogTest, FileLoadedAndSavedThroughTheDialogsKeepsItsBytes) {
     EXPECT_TRUE(Program->WaitForWindow([&](const std::string& Title) {
         return Title == MainWindowTitle + "  " + Saved.string();
     })) << "the caption does not show the saved file";
+}
+
+// A save in place (the file has a second name) that was killed half-way: the next start puts
+// the old content back before the window comes, and says so in a message box.
+TEST_F(FileDialogTest, ASaveInPlaceCutShortIsUndoneAndToldAtTheNextStart) {
+    const std::filesystem::path File = Scratch() / "linked.txt";
+    std::string Old;
+    while (Old.size() < (1 << 20))
+        Old += EveryByte();
+    PutFile(File.string(), Old);
+    std::filesystem::create_hard_link(File, Scratch() / "second.txt");
+    // The program's own save, in a process of ours killed once the file has begun to change.
+    const pid_t Saver = ::fork();
+    if (Saver == 0) {
+        ::setenv("XDG_STATE_HOME", (Scratch() / "state-home").c_str(), 1);
+        AwaitTracer();
+        WriteTextFile(File.string(), std::string(2 << 20, 'n'));
+        ::_exit(0);
+    }
+    ASSERT_TRUE(KillOnceResized(Saver, File.string(), static_cast<off_t>(Old.size())));
+    ASSERT_NE(GetFile(File.string()).size(), Old.size());
+
+    StartProgram();
+    const std::optional<WindowId> Box = Program->WaitForMessageBox();
+    ASSERT_TRUE(Box) << "no message box";
+    EXPECT_TRUE(GetFile(File.string()) == Old);
+    ASSERT_TRUE(X11::Activate(*Box));
+    X11::Keys({"Return"});
+    EXPECT_TRUE(Program->WaitForMainWindow());
+    EXPECT_TRUE(std::filesystem::is_empty(Scratch() / "state-home" / "Tesvar"));
 }

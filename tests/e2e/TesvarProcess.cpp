@@ -15,6 +15,8 @@ TesvarProcess::TesvarProcess(const Options& Opts) : FLog(Opts.Scratch / "tesvar.
         // Keeps the file dialogs' remembered folders out of the user's home.
         {"XDG_CONFIG_HOME", (Opts.Scratch / "config-home").string()},
         {"XDG_RUNTIME_DIR", (Opts.Scratch / "runtime").string()},
+        // Where a save in place keeps the old content, which a start looks at.
+        {"XDG_STATE_HOME", (Opts.Scratch / "state-home").string()},
         // Qt's own texts in English, whatever the user's language.
         {"LC_ALL", "C.UTF-8"},
         {"LANGUAGE", ""},

@@ -23,7 +23,7 @@ class TesvarProcess {
         std::filesystem::path ConfigDirs;
         std::filesystem::path WorkingDirectory;
         // Scratch folder for the program's log and per-user state: <Scratch>/config-home is
-        // XDG_CONFIG_HOME, where the user's own store is.
+        // XDG_CONFIG_HOME, where the user's own store is, <Scratch>/state-home XDG_STATE_HOME.
         std::filesystem::path Scratch;
         // The D-Bus session bus; without one the icon goes into the desktop's XEmbed tray
         // even when the tests run inside a desktop session that offers another.
