@@ -14,9 +14,11 @@
 #include <QIcon>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <optional>
+#include <utility>
 
 TApplication* Application = nullptr;
 
@@ -71,7 +73,45 @@ struct TApplication::Impl {
     std::vector<MinimizedWindow> MinimizedWindows;
     QPointer<QWidget> FocusBeforeMinimize;
     std::vector<std::pair<const TObject*, TSystemCommandHook>> SystemCommandHooks;
+    // What waits for the main form's first frame; none once it is drawn.
+    std::vector<std::function<void()>> AfterFirstFrame;
+    bool FirstFrameDrawn = false;
+
+    void FirstFrameDone() {
+        if (std::exchange(FirstFrameDrawn, true))
+            return;
+        for (std::function<void()>& Work : std::exchange(AfterFirstFrame, {}))
+            Guarded(Work);
+    }
 };
+
+namespace {
+
+// The first expose of a window is painted as it is handled: what is queued from there runs once
+// the frame is on the screen.
+class FirstExpose : public QObject {
+  public:
+    FirstExpose(QWindow* Window, std::function<void()> Then)
+        : QObject(Window), FThen(std::move(Then)) {
+        Window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Expose && static_cast<QWindow*>(Watched)->isExposed()) {
+            QTimer::singleShot(0, this->parent(), FThen);
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> FThen;
+};
+
+// Long enough for a busy desktop to map the window; the work then goes on without the frame.
+constexpr int FirstFramePatienceMs = 1000;
+
+} // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : TComponent(nullptr), FImpl(std::make_unique<Impl>(argc, argv)) {
@@ -138,11 +178,24 @@ void TApplication::Run() {
     if (!FMainForm || FImpl->Terminated)
         return;
     // Minimised before the loop (a start straight into the tray), the main form stays so.
-    if (!FImpl->MainFormShown)
+    const bool Shows = !FImpl->MainFormShown;
+    if (Shows)
         FMainForm->Show();
     FImpl->MainFormShown = true;
+    const auto Done = [Impl = FImpl.get()] { Impl->FirstFrameDone(); };
+    QWindow* Window = FMainForm->Widget()->windowHandle();
+    if (Shows && Window)
+        new FirstExpose(Window, Done);
+    QTimer::singleShot(Shows && Window ? FirstFramePatienceMs : 0, &FImpl->Qt, Done);
     if (!FImpl->Terminated)
         QApplication::exec();
+}
+
+void TApplication::AfterFirstFrame(std::function<void()> Work) {
+    if (FImpl->FirstFrameDrawn)
+        QTimer::singleShot(0, &FImpl->Qt, [Work = std::move(Work)] { Guarded(Work); });
+    else
+        FImpl->AfterFirstFrame.push_back(std::move(Work));
 }
 
 // Ends every running event loop, modal ones included, so that Run returns.

@@ -45,6 +45,10 @@ class TApplication : public TComponent {
     // Shows the main form and processes events until Terminate or the main
     // form is closed.
     void Run();
+    // Runs Work once the main form has drawn its first frame, or in the loop's first turn when
+    // it starts hidden (into the tray), or after a second at the latest: for what the window
+    // need not wait for. Called later, Work runs in the loop's next turn.
+    void AfterFirstFrame(std::function<void()> Work);
     void Terminate();
 
     TForm* MainForm() const { return FMainForm; }

@@ -12,10 +12,12 @@
 #include <QCursor>
 #include <QIcon>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -25,10 +27,9 @@ std::optional<bool> TrayAvailableAnswer;
 const QString ThemeIconName = QStringLiteral("tesvar");
 
 // An installed program's icon also goes by its theme name, which StatusNotifier hosts look up
-// first; elsewhere the application's own pictures.
-QIcon TrayPicture() {
-    return QIcon::hasThemeIcon(ThemeIconName) ? QIcon::fromTheme(ThemeIconName)
-                                              : QApplication::windowIcon();
+// first; none elsewhere. The look-up reads the theme's whole index.
+QIcon ThemePicture() {
+    return QIcon::hasThemeIcon(ThemeIconName) ? QIcon::fromTheme(ThemeIconName) : QIcon();
 }
 
 int TrayLooksCount = 0;
@@ -173,6 +174,7 @@ struct TTrayIcon::Impl {
     TTrayIconMessage PopupMenuOn = imNone;
     // Visible as set; the icon itself shows only once there is a tray.
     bool Wanted = false;
+    bool ThemeLooked = false;
 
     // A menu for the tray's own context request goes to the icon itself: a StatusNotifier
     // host shows it from the panel (it is exported over D-Bus), an XEmbed tray has Qt pop it
@@ -258,11 +260,20 @@ void TTrayIcon::SetVisible(bool Value) {
     FImpl->TrayWait.stop();
     FImpl->TrayMissing.stop();
     if (Value) {
-        const QIcon Picture = TrayPicture();
+        // The application's own pictures until the main window is up, the theme's after: the
+        // window does not wait for the theme to be read.
+        const QIcon Own = QApplication::windowIcon();
+        const QIcon Picture = Own.isNull() ? ThemePicture() : Own;
         if (Picture.isNull()) {
             throw Exception("Cannot Create System Shell Notification Icon");
         }
         FImpl->Icon.setIcon(Picture);
+        if (!Own.isNull() && !std::exchange(FImpl->ThemeLooked, true)) {
+            Application->AfterFirstFrame([Icon = QPointer<QSystemTrayIcon>(&FImpl->Icon)] {
+                if (const QIcon Themed = ThemePicture(); Icon && !Themed.isNull())
+                    Icon->setIcon(Themed);
+            });
+        }
         // Shown without a tray, an icon would vanish silently: it waits for one instead.
         if (!TrayAvailable()) {
             FImpl->Wanted = true;

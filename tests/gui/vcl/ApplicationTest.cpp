@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <stdexcept>
@@ -324,11 +325,20 @@ TEST_F(ApplicationTest, ClosingTheMainFormEndsTheMessageLoop) {
     Application->CreateForm(Main);
     ASSERT_EQ(Application->MainForm(), Main);
     EXPECT_TRUE(Main->Created);
-    QTimer::singleShot(0, [Main] {
-        EXPECT_TRUE(Main->Widget()->isVisible());
-        Main->Widget()->close(); // the window system's request
+    // What waits for the first frame finds the window drawn; what is given later runs in the
+    // next turn.
+    std::string Order;
+    Application->AfterFirstFrame([&] {
+        Order += Main->Widget()->windowHandle()->isExposed() ? "drawn " : "not drawn ";
+        Application->AfterFirstFrame([&] {
+            Order += "later";
+            Main->Widget()->close(); // the window system's request
+        });
+        Order += "queued ";
     });
+    QTimer::singleShot(0, [Main] { EXPECT_TRUE(Main->Widget()->isVisible()); });
     Application->Run();
+    EXPECT_EQ(Order, "drawn queued later");
     EXPECT_FALSE(Main->Widget()->isVisible());
     auto* Second = new TForm(Application);
     EXPECT_EQ(Application->MainForm(), Main);
