@@ -279,6 +279,14 @@ TEST_F(TextFileTest, ARewriteKilledHalfWayIsUndoneByTheNextStartOrSave) {
                       fs::perms::owner_read | fs::perms::owner_write);
             EXPECT_EQ(fs::status(state_ / "Tesvar").permissions(), fs::perms::owner_all);
             EXPECT_EQ(fs::read_symlink(link), copy);
+            // While its writer lives, a rewrite is neither undone nor joined by another.
+            if (byStart) {
+                EXPECT_TRUE(RollBackUnfinishedRewrites().empty());
+            } else {
+                EXPECT_EQ(MessageOf<EFCreateError>([&] { WriteTextFile(path, "other"); }),
+                          "Cannot create file " + path + ": it is being rewritten");
+            }
+            EXPECT_TRUE(fs::exists(copy));
         }));
         ASSERT_NE(fs::file_size(path), old.size());
 
