@@ -600,6 +600,30 @@ TEST_F(FilterProgram, InPlaceKilledHalfWayIsUndoneByTheNextRun) {
     }
 }
 
+// A file replaced after its rewrite was cut short is not the file the copy belongs to: nothing
+// is written into it, and the copy stays where the message says.
+TEST_F(FilterProgram, AnInterruptedRewriteOfAFileSinceReplacedKeepsTheCopyAndSaysWhere) {
+    const std::string old(1 << 20, 'f');
+    const fs::path file = File("text", old);
+    fs::create_hard_link(file, folder_ / "second");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    const pid_t child = Start({"-i", "1", file}, {}, {.traced = true});
+    ASSERT_TRUE(KillOnceResized(child, file, static_cast<off_t>(old.size())));
+    fs::remove(file);
+    Write(file, "a new file");
+
+    const fs::path kept = folder_ / (".tesvar-old-" + std::to_string(info.st_ino));
+    const Outcome next = Run({"--version"});
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(next.err, "tesvar-convert: " + file.string() +
+                            ": an interrupted rewrite could not be undone, the old content is "
+                            "kept in " +
+                            kept.string() + "\n");
+    EXPECT_EQ(Contents(file), "a new file");
+    EXPECT_NE(Contents(kept).find(old), std::string::npos);
+}
+
 // Appending the output to a file that is also read would read the output back until the disk
 // is full: such an input is refused, the others are converted.
 TEST_F(FilterProgram, AnInputThatIsTheOutputIsRefused) {
