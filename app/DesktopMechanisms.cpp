@@ -1,5 +1,6 @@
 #include "app/DesktopMechanisms.h"
 
+#include "platform/desktop/PortalKeyboard.h"
 #include "platform/desktop/PortalShortcuts.h"
 #include "platform/desktop/WindowSystem.h"
 #include "platform/desktop/x11/X11KeyGrabs.h"
@@ -15,5 +16,6 @@ std::unique_ptr<TShortcutMechanism> SessionShortcutMechanism() {
 }
 
 std::unique_ptr<TSelectionMechanism> SessionSelectionMechanism() {
-    return OpenX11Selection();
+    // Native Wayland windows take keys only from the desktop, with the user's consent.
+    return OpenX11Selection(WaylandSession() ? PortalKeyboard::Make() : nullptr);
 }

@@ -11,5 +11,6 @@
 std::unique_ptr<TShortcutMechanism> SessionShortcutMechanism();
 
 // The X display's selection, paste key and typing; nullptr without an X display. Native Wayland
-// windows are beyond it: it says so of them, and their commands convert the clipboard instead.
+// windows get their keys through the desktop portal's keyboard once the user consents; where
+// the desktop gives none, their commands convert the clipboard instead.
 std::unique_ptr<TSelectionMechanism> SessionSelectionMechanism();

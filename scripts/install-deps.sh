@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgtest-dev libgmock-dev libbenchmark-dev
     xvfb openbox trayer xdotool xclip wmctrl x11-utils x11-xkb-utils
     imagemagick fonts-liberation2 fonts-dejavu-core xauth qt6-translations-l10n
-    dbus-daemon dbus-bin weston qt6-wayland
+    dbus-daemon dbus-bin weston qt6-wayland xdg-desktop-portal
     libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-xinput-dev x11proto-dev zenity xterm
     scdoc dpkg-dev lintian desktop-file-utils appstream debootstrap
     gettext locales

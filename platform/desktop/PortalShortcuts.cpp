@@ -1,7 +1,7 @@
-// The portal's requests answer later, by a Response signal on a request object whose path we
-// name beforehand: we listen there first, then call. One request is under way at a time; the
-// keys asked for meanwhile go in the next.
+// One request is under way at a time; the keys asked for meanwhile go in the next.
 #include "platform/desktop/PortalShortcuts.h"
+
+#include "platform/desktop/PortalRequests.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString ShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
 struct Shortcut {
@@ -87,23 +85,24 @@ struct PortalShortcuts::Impl : QObject {
     Q_OBJECT
 
   public:
-    Impl(PortalShortcuts& Owner, QDBusConnection Bus) : FOwner(Owner), FBus(std::move(Bus)) {
+    Impl(PortalShortcuts& Owner, QDBusConnection Bus)
+        : FOwner(Owner), FBus(Bus), FRequests(std::move(Bus), this) {
         qDBusRegisterMetaType<Shortcut>();
         qDBusRegisterMetaType<QList<Shortcut>>();
-        FBus.connect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("Activated"),
-                     this, SLOT(Activated(QDBusMessage)));
+        FBus.connect(TPortalRequests::Service, TPortalRequests::Path, ShortcutsInterface,
+                     QStringLiteral("Activated"), this, SLOT(Activated(QDBusMessage)));
     }
 
     // The desktop forgets the keys of a closed session.
     ~Impl() override {
         if (!FSession.isEmpty())
             FBus.send(QDBusMessage::createMethodCall(
-                PortalService, FSession, QStringLiteral("org.freedesktop.portal.Session"),
-                QStringLiteral("Close")));
+                TPortalRequests::Service, FSession,
+                QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close")));
     }
 
     void Add(int Id, const QString& Trigger, const QString& Description) {
-        if (FWanted.isEmpty() && !FAnswered)
+        if (FWanted.isEmpty() && !FWaiting)
             QTimer::singleShot(0, this, [this] { Bind(); });
         FWanted.append({QStringLiteral("command%1").arg(Id),
                         {{QStringLiteral("description"), Description},
@@ -112,15 +111,6 @@ struct PortalShortcuts::Impl : QObject {
     }
 
   private slots:
-    void Response(uint Code, const QVariantMap& Results) {
-        FBus.disconnect(PortalService, FRequest, QStringLiteral("org.freedesktop.portal.Request"),
-                        QStringLiteral("Response"), this, SLOT(Response(uint, QVariantMap)));
-        if (FAnswered)
-            std::exchange(FAnswered, nullptr)(Code, Results);
-        if (!FAnswered && !FWanted.isEmpty())
-            Bind();
-    }
-
     // Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options)
     void Activated(const QDBusMessage& Message) {
         const QList<QVariant> Arguments = Message.arguments();
@@ -139,7 +129,7 @@ struct PortalShortcuts::Impl : QObject {
     void Bind() {
         if (FSession.isEmpty()) {
             Call(QStringLiteral("CreateSession"), {},
-                 {{QStringLiteral("session_handle_token"), NewToken()}},
+                 {{QStringLiteral("session_handle_token"), TPortalRequests::NewToken()}},
                  [this](uint Code, const QVariantMap& Results) {
                      const QVariant Handle = Results.value(QStringLiteral("session_handle"));
                      FSession = Handle.canConvert<QDBusObjectPath>()
@@ -168,27 +158,18 @@ struct PortalShortcuts::Impl : QObject {
         }
     }
 
-    // Request and session objects are named by the caller; each name is used once in a run.
-    static QString NewToken() {
-        static int Made = 0;
-        return QStringLiteral("tesvar%1").arg(++Made);
-    }
-
-    // Calls a portal method whose last argument is the options, Then with its Response.
+    // Calls a portal method whose last argument is the options, Then with its Response; the keys
+    // wanted meanwhile go next.
     void Call(const QString& Method, QList<QVariant> Arguments, QVariantMap Options,
               std::function<void(uint, const QVariantMap&)> Then) {
-        const QString Token = NewToken();
-        Options.insert(QStringLiteral("handle_token"), Token);
-        FRequest = PortalPath + QLatin1String("/request/") +
-                   FBus.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_')) +
-                   QLatin1Char('/') + Token;
-        FAnswered = std::move(Then);
-        FBus.connect(PortalService, FRequest, QStringLiteral("org.freedesktop.portal.Request"),
-                     QStringLiteral("Response"), this, SLOT(Response(uint, QVariantMap)));
-        QDBusMessage Message =
-            QDBusMessage::createMethodCall(PortalService, PortalPath, ShortcutsInterface, Method);
-        Message.setArguments(Arguments << Options);
-        FBus.send(Message);
+        FWaiting = true;
+        FRequests.Call(ShortcutsInterface, Method, std::move(Arguments), std::move(Options),
+                       [this, Then = std::move(Then)](uint Code, const QVariantMap& Results) {
+                           FWaiting = false;
+                           Then(Code, Results);
+                           if (!FWaiting && !FWanted.isEmpty())
+                               Bind();
+                       });
     }
 
     PortalShortcuts& FOwner;
@@ -196,8 +177,8 @@ struct PortalShortcuts::Impl : QObject {
     QList<Shortcut> FWanted;
     QList<int> FWantedIds;
     QString FSession;
-    QString FRequest;
-    std::function<void(uint, const QVariantMap&)> FAnswered;
+    TPortalRequests FRequests;
+    bool FWaiting = false;
 };
 
 std::unique_ptr<PortalShortcuts> PortalShortcuts::Open() {
@@ -205,8 +186,8 @@ std::unique_ptr<PortalShortcuts> PortalShortcuts::Open() {
     if (!Bus.isConnected())
         return nullptr;
     QDBusMessage Version = QDBusMessage::createMethodCall(
-        PortalService, PortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
+        TPortalRequests::Service, TPortalRequests::Path,
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     Version << ShortcutsInterface << QStringLiteral("version");
     if (Bus.call(Version, QDBus::Block, 5000).type() != QDBusMessage::ReplyMessage)
         return nullptr;

@@ -95,17 +95,10 @@ class SelectionCommand : public QObject {
             return;
         FFailed = Failed;
         const TSelectionMechanism::Window Focus = FMechanism->Focused();
-        // We can neither read a native Wayland window's selection nor send it keys.
+        // A native Wayland window that the desktop gives us no keys for: its selection can be
+        // neither read nor replaced.
         if (WaylandSession() && !Focus.Reachable) {
-            FBusy = true;
-            FMechanism->ReadClipboard([=, this](const TTextRead& Read) {
-                FBusy = false;
-                if (Reported(Read.Result, sfClipboardSilent))
-                    return;
-                if (Read.Result == rrText)
-                    FMechanism->WriteClipboard(Conversion(Read.Text));
-                ClipboardInstead();
-            });
+            ConvertClipboardInstead(Conversion, ClipboardInstead);
             return;
         }
         if (FLast && FLast->Key == Key && FLast->Window == Focus.Id &&
@@ -138,6 +131,8 @@ class SelectionCommand : public QObject {
             FBusy = false;
             if (Read.Result == rrText)
                 Convert(QString::fromStdU16String(Read.Text));
+            else if (Read.Result == rrUnreachable)
+                ConvertClipboardInstead(Conversion, ClipboardInstead);
             else if (!Reported(Read.Result, sfSelectionSilent))
                 ConvertWordBefore(Focus, Convert);
         });
@@ -146,6 +141,19 @@ class SelectionCommand : public QObject {
   private:
     static QString Converted(const TTextConversion& Conversion, const QString& Text) {
         return QString::fromStdU16String(Conversion(Text.toStdU16String()));
+    }
+
+    void ConvertClipboardInstead(const TTextConversion& Conversion,
+                                 const std::function<void()>& ClipboardInstead) {
+        FBusy = true;
+        FMechanism->ReadClipboard([=, this](const TTextRead& Read) {
+            FBusy = false;
+            if (Reported(Read.Result, sfClipboardSilent))
+                return;
+            if (Read.Result == rrText)
+                FMechanism->WriteClipboard(Conversion(Read.Text));
+            ClipboardInstead();
+        });
     }
 
     // A read that found no answer is told to the user; true then.

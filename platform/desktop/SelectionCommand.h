@@ -30,8 +30,9 @@ enum TSelectionFailure {
 // where we put it, puts the original back. Presses that come while one is being carried out
 // are dropped: reading another program's selection never holds up the program, and a reader
 // that does not answer is given up after a moment, with Failed. In a Wayland session, while a
-// native Wayland window has the focus, the text of the clipboard is converted instead and
-// ClipboardInstead is called.
+// native Wayland window that the desktop gives us no keys for has the focus (no such service, or
+// the user refused), the text of the clipboard is converted instead and ClipboardInstead is
+// called.
 void ConvertSelection(int Key, const TTextConversion& Conversion,
                       const std::function<void()>& ClipboardInstead,
                       const std::function<void(TSelectionFailure)>& Failed);

@@ -20,6 +20,8 @@ enum TReadResult {
     rrNoAnswer,
     // The window system reported an error.
     rrFailed,
+    // The window is beyond reach after all: the desktop would not take the keys that copy it.
+    rrUnreachable,
 };
 
 struct TTextRead {

@@ -639,6 +639,132 @@ TEST_F(PortalShortcutsTest, WithoutAnX11WindowFocusedTheClipboardIsConvertedInst
         << "no balloon at the tray icon";
 }
 
+// A Wayland session whose desktop portal (the real xdg-desktop-portal) has a RemoteDesktop
+// backend of the tests: it asks no one, records each consent it would ask for, and delivers
+// the keys through XTest as a compositor to its native windows. A native Wayland window is a
+// zenity entry without its window class: the X11 side cannot tell it from the desktop's own.
+class RemoteDesktopTest : public SelectionShortcutsTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(SelectionShortcutsTest::SetUp());
+        Bus = std::make_unique<PrivateSessionBus>(Scratch());
+        ASSERT_FALSE(Bus->Address().empty()) << "the session bus did not come up";
+        SessionBus = Bus->Address();
+    }
+
+    void TearDown() override {
+        SelectionShortcutsTest::TearDown();
+        Portal.reset();
+        Backend.reset();
+        Bus.reset();
+    }
+
+    // The portal with the backend, which grants the keyboard or refuses it as a user would.
+    void StartPortal(bool Refuse = false) {
+        const fs::path Portals = Scratch() / "portals";
+        fs::create_directories(Portals);
+        std::ofstream(Portals / "tesvar-test.portal")
+            << "[portal]\nDBusName=org.example.TestRemoteDesktop\n"
+               "Interfaces=org.freedesktop.impl.portal.RemoteDesktop\nUseIn=tesvar-test\n";
+        ChildProcess::Options Options;
+        Options.OutputFile = Scratch() / "backend.log";
+        std::vector<std::string> Serve = {TESVAR_TEST_REMOTE_DESKTOP, "serve",
+                                          "org.example.TestRemoteDesktop", Consents().string()};
+        if (Refuse)
+            Serve.push_back("refuse");
+        Backend = std::make_unique<ChildProcess>(Serve, Options);
+        ASSERT_TRUE(WaitUntil([] {
+            return PrivateSessionBus::HasOwner("org.example.TestRemoteDesktop");
+        })) << "the backend did not come up";
+        Options.OutputFile = Scratch() / "portal.log";
+        Options.Environment = {{"XDG_DESKTOP_PORTAL_DIR", Portals.string()},
+                               {"XDG_CURRENT_DESKTOP", "tesvar-test"},
+                               {"XDG_DATA_HOME", (Scratch() / "data-home").string()}};
+        Portal = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"/usr/libexec/xdg-desktop-portal"}, Options);
+        ASSERT_TRUE(WaitUntil([] {
+            return PrivateSessionBus::HasOwner("org.freedesktop.portal.Desktop");
+        })) << "the portal did not come up: "
+            << FileText(Options.OutputFile);
+    }
+
+    void StartInWaylandSession() {
+        TesvarProcess::Options Options = ProgramOptions();
+        Options.Environment["XDG_SESSION_TYPE"] = "wayland";
+        Program = std::make_unique<TesvarProcess>(Options);
+        ASSERT_TRUE(Program->WaitForMainWindow()) << "the main window did not appear";
+    }
+
+    // A zenity entry, focused, that the X11 side takes for a native Wayland window.
+    void StartNativeEntry(const std::string& Text) {
+        ASSERT_NO_FATAL_FAILURE(StartFocused(Zenity, {"zenity", "--entry"}, "zenity"));
+        RunChecked({"xprop", "-id", std::to_string(Focused), "-remove", "WM_CLASS"});
+        X11::Type(Text);
+    }
+
+    // The backend's lines, one per consent dialog it would have shown.
+    fs::path Consents() const { return Scratch() / "consents"; }
+
+    std::unique_ptr<PrivateSessionBus> Bus;
+    std::unique_ptr<ChildProcess> Backend;
+    std::unique_ptr<ChildProcess> Portal;
+};
+
+// The selection is copied and the result pasted by keys the desktop delivers; the result is
+// selected again, so the next press converts it back. The consent is asked at the first press
+// and holds for the run; the clipboard is given back.
+TEST_F(RemoteDesktopTest, PauseInANativeWindowRepairsTheSelectionThroughThePortal) {
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
+    ASSERT_NO_FATAL_FAILURE(StartInWaylandSession());
+    ASSERT_TRUE(X11::SetClipboardText("before"));
+    ASSERT_NO_FATAL_FAILURE(StartNativeEntry("ghbdtn"));
+    X11::Keys({"ctrl+a"});
+    ASSERT_TRUE(PrimaryHolds("ghbdtn"));
+
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(PrimaryHolds("привет"));
+    EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "before"; }))
+        << "clipboard: " << SelectionContent("clipboard").value_or("(no text)");
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(PrimaryHolds("ghbdtn"));
+    EXPECT_EQ(EntryText(), "ghbdtn\n");
+    EXPECT_EQ(FileText(Consents()), "consent\n");
+    EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "before"; }));
+}
+
+// With nothing selected the window copies nothing, and the word before the caret is selected
+// with the desktop's keys.
+TEST_F(RemoteDesktopTest, PauseWithNothingSelectedRepairsTheLastWordThroughThePortal) {
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
+    ASSERT_NO_FATAL_FAILURE(StartInWaylandSession());
+    ASSERT_NO_FATAL_FAILURE(StartNativeEntry("vfvf ghbdtn"));
+
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(PrimaryHolds("привет"));
+    EXPECT_EQ(EntryText(), "vfvf привет\n");
+}
+
+// A user who refuses is asked no more in this run: the presses convert the clipboard, and the
+// icon says once how to use it.
+TEST_F(RemoteDesktopTest, RefusedConsentConvertsTheClipboardInstead) {
+    ASSERT_NO_FATAL_FAILURE(StartPortal(true));
+    ASSERT_NO_FATAL_FAILURE(StartInWaylandSession());
+    ASSERT_TRUE(X11::SetClipboardText("ghbdtn"));
+    ASSERT_NO_FATAL_FAILURE(StartNativeEntry("vbh"));
+    X11::Keys({"ctrl+a"});
+
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "привет"; }))
+        << "clipboard: " << SelectionContent("clipboard").value_or("(no text)");
+    EXPECT_TRUE(WaitUntil([&] { return BalloonShown(Program->Pid()); }))
+        << "no balloon at the tray icon";
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "ghbdtn"; }))
+        << "clipboard: " << SelectionContent("clipboard").value_or("(no text)");
+    EXPECT_EQ(FileText(Consents()), "consent\n");
+    EXPECT_EQ(EntryText(), "vbh\n");
+}
+
 TEST_F(SelectionShortcutsTest, SelectionCommandOfAnotherStartActsAsTheKey) {
     ASSERT_NO_FATAL_FAILURE(StartTesvar());
     ASSERT_NO_FATAL_FAILURE(StartEntryWithSelected("ghbdtn"));

@@ -1,7 +1,8 @@
 // The selection commands' mechanism on X11: PRIMARY and the clipboard read on a connection of
 // our own, the result put on CLIPBOARD (and PRIMARY for a terminal) with Shift+Insert sent to the
 // focused window, the clipboard's former content given back once the application has fetched
-// the result, and keys sent through XTest.
+// the result, and keys sent through XTest. A window beyond the X server gets the keys through the
+// desktop; its selection is what it copies to the clipboard.
 #include "platform/desktop/x11/X11Selection.h"
 
 #include "platform/clipboard/Clipboard.h"
@@ -34,6 +35,8 @@ namespace {
 // Long enough for a busy application to answer the paste key; a paste that comes later
 // gets the restored content.
 constexpr auto FetchTimeOut = 3s;
+// A window that has nothing selected copies nothing: the clipboard stays ours.
+constexpr auto CopyTimeOut = 1s;
 
 // The text types a selection may be read in, best first. A charset-qualified type other than
 // UTF-8 comes after UTF-8 and before the types whose character set is a guess.
@@ -131,19 +134,27 @@ std::unique_ptr<QMimeData> DataOf(const std::vector<SelectionPart>& Parts) {
 class X11Selection : public QObject, public QAbstractNativeEventFilter, public TSelectionMechanism {
   public:
     X11Selection(xcb_connection_t* Connection, std::unique_ptr<X11SelectionRead> PrimaryRead,
-                 std::unique_ptr<X11SelectionRead> ClipboardRead)
+                 std::unique_ptr<X11SelectionRead> ClipboardRead,
+                 std::unique_ptr<TDesktopKeyboard> DesktopKeys)
         : FConnection(Connection), FPrimaryRead(std::move(PrimaryRead)),
           FClipboardRead(std::move(ClipboardRead)),
-          FClipboardAtom(X11Atom(Connection, "CLIPBOARD")), FTyping(X11Typing::Instance()) {
+          FClipboardAtom(X11Atom(Connection, "CLIPBOARD")), FTyping(X11Typing::Instance()),
+          FDesktopKeys(std::move(DesktopKeys)) {
         for (const char* Name : TextTargets)
             FTextTargets.insert(X11Atom(Connection, Name));
         FTimeOut.setSingleShot(true);
         FTimeOut.callOnTimeout(this, [this] { Finish(prNotFetched); });
+        FCopyTimeOut.setSingleShot(true);
+        FCopyTimeOut.callOnTimeout(this, [this] { Copied(false); });
         QCoreApplication::instance()->installNativeEventFilter(this);
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
                 [this](QClipboard::Mode Mode) {
-                    if (Mode == QClipboard::Selection && OnSelectionChanged)
+                    // The desktop's windows tell their selection only by copying it.
+                    if (Mode == QClipboard::Selection && OnSelectionChanged && !ThroughDesktop())
                         Guarded([this] { OnSelectionChanged(); });
+                    if (Mode == QClipboard::Clipboard && FCopyAnswer &&
+                        !QGuiApplication::clipboard()->ownsClipboard())
+                        Guarded([this] { Copied(true); });
                 });
     }
 
@@ -155,11 +166,19 @@ class X11Selection : public QObject, public QAbstractNativeEventFilter, public T
 
     Window Focused() override {
         const xcb_window_t Focus = FocusedWindow(FConnection);
-        return {Focus, IsApplicationWindow(FConnection, Focus), IsTerminal(FConnection, Focus),
-                OwnsPrimary(FConnection, Focus)};
+        if (!IsApplicationWindow(FConnection, Focus)) {
+            // Whether it is a terminal cannot be known; its selection is what it copies.
+            const bool Reachable = FDesktopKeys && !FDesktopKeys->Refused();
+            return {Focus, Reachable, false, Reachable};
+        }
+        return {Focus, true, IsTerminal(FConnection, Focus), OwnsPrimary(FConnection, Focus)};
     }
 
     void ReadSelection(std::function<void(TTextRead)> Answer) override {
+        if (ThroughDesktop()) {
+            CopySelection(std::move(Answer));
+            return;
+        }
         // A terminal's selection may still hold the result we put there.
         if (FOurPrimary &&
             QGuiApplication::clipboard()->mimeData(QClipboard::Selection) == FOurPrimary) {
@@ -194,19 +213,24 @@ class X11Selection : public QObject, public QAbstractNativeEventFilter, public T
     }
 
     bool SelectWordBefore() override {
-        return X11Keyboard(FConnection).Tap(XK_Left, {XK_Control_L, XK_Shift_L});
+        if (!Tap(XK_Left, {XK_Control_L, XK_Shift_L}))
+            return false;
+        // The word is copied after the keys that select it, which the desktop delivers in order.
+        if (ThroughDesktop())
+            QTimer::singleShot(0, this, [this] {
+                if (OnSelectionChanged)
+                    Guarded([this] { OnSelectionChanged(); });
+            });
+        return true;
     }
 
-    bool SelectBack(int Characters) override {
-        return X11Keyboard(FConnection).Tap(XK_Left, {XK_Shift_L}, Characters);
-    }
+    bool SelectBack(int Characters) override { return Tap(XK_Left, {XK_Shift_L}, Characters); }
 
-    bool EraseBack(int Characters) override {
-        return X11Keyboard(FConnection).Tap(XK_BackSpace, {}, Characters);
-    }
+    bool EraseBack(int Characters) override { return Tap(XK_BackSpace, {}, Characters); }
 
+    // The X server sees no typing in the desktop's own windows.
     std::optional<std::uint32_t> Now() override {
-        return FTyping ? std::optional(FTyping->Now()) : std::nullopt;
+        return FTyping && !ThroughDesktop() ? std::optional(FTyping->Now()) : std::nullopt;
     }
 
     bool TypedSince(std::uint32_t Moment) override {
@@ -224,9 +248,11 @@ class X11Selection : public QObject, public QAbstractNativeEventFilter, public T
             // managers ask for them to find the hint: only the text itself is the paste. A
             // clipboard manager may ask for the text before the application does; it is served
             // the result and the application's paste still comes.
+            // The desktop's windows ask through the desktop's own X client.
             if ((Request->selection == FClipboardAtom || Request->selection == XCB_ATOM_PRIMARY) &&
                 FTextTargets.contains(Request->target) &&
-                SameProgram(FConnection, Request->requestor, FPastedInto)) {
+                (FPastedThroughDesktop ||
+                 SameProgram(FConnection, Request->requestor, FPastedInto))) {
                 // Qt answers the request once we return.
                 QTimer::singleShot(0, this, [this] { Finish(prFetched); });
             }
@@ -235,6 +261,71 @@ class X11Selection : public QObject, public QAbstractNativeEventFilter, public T
     }
 
   private:
+    // The focused window is beyond the X server, and the desktop may take keys for it.
+    bool ThroughDesktop() const {
+        return FDesktopKeys && !IsApplicationWindow(FConnection, FocusedWindow(FConnection));
+    }
+
+    bool Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers, int Times = 1) {
+        return ThroughDesktop() ? FDesktopKeys->Tap(KeySym, Modifiers, Times)
+                                : X11Keyboard(FConnection).Tap(KeySym, Modifiers, Times);
+    }
+
+    // The window copies its selection to the clipboard, whose content is kept meanwhile and
+    // comes back once the copy is read. Nothing copied within a moment: nothing is selected.
+    void CopySelection(std::function<void(TTextRead)> Answer) {
+        FDesktopKeys->Open([this, Answer = std::move(Answer)](bool Allowed) mutable {
+            if (!Allowed) {
+                Answer({rrUnreachable, {}});
+                return;
+            }
+            FClipboardRead->Read(
+                FClipboardAtom, EveryFormat,
+                [this, Answer = std::move(Answer)](X11SelectionRead::TOutcome Outcome,
+                                                   std::vector<SelectionPart> Parts) {
+                    if (Outcome != X11SelectionRead::roAnswered) {
+                        Guarded([&] { Answer(TextRead(Outcome, {})); });
+                        return;
+                    }
+                    Guarded([&] { Copy(DataOf(Parts), std::move(Answer)); });
+                });
+        });
+    }
+
+    void Copy(std::unique_ptr<QMimeData> Saved, std::function<void(TTextRead)> Answer) {
+        FCopySaved = std::move(Saved);
+        // Offering nothing, ours until the window copies.
+        QGuiApplication::clipboard()->setMimeData(new QMimeData, QClipboard::Clipboard);
+        FCopyAnswer = std::move(Answer);
+        if (!Tap(XK_Insert, {XK_Control_L})) {
+            GiveClipboardBack();
+            std::exchange(FCopyAnswer, nullptr)({rrFailed, {}});
+            return;
+        }
+        FCopyTimeOut.start(CopyTimeOut);
+    }
+
+    void Copied(bool Something) {
+        FCopyTimeOut.stop();
+        std::function<void(TTextRead)> Answer = std::exchange(FCopyAnswer, nullptr);
+        if (!Answer)
+            return;
+        if (!Something) {
+            GiveClipboardBack();
+            Answer({});
+            return;
+        }
+        Read(*FClipboardRead, FClipboardAtom, [this, Answer](TTextRead Text) {
+            GiveClipboardBack();
+            Answer(std::move(Text));
+        });
+    }
+
+    void GiveClipboardBack() {
+        QGuiApplication::clipboard()->setMimeData(FCopySaved ? FCopySaved.release() : new QMimeData,
+                                                  QClipboard::Clipboard);
+    }
+
     void Read(X11SelectionRead& Reader, xcb_atom_t Selection,
               std::function<void(TTextRead)> Answer) {
         Reader.Read(Selection, BestTextTarget,
@@ -254,12 +345,13 @@ class X11Selection : public QObject, public QAbstractNativeEventFilter, public T
         // toolkits paste CLIPBOARD, and GTK drops its selection as soon as another program takes
         // PRIMARY; the result selected again after the paste goes there from the application.
         FPastedInto = FocusedWindow(FConnection);
-        if (IsTerminal(FConnection, FPastedInto)) {
+        FPastedThroughDesktop = ThroughDesktop();
+        if (!FPastedThroughDesktop && IsTerminal(FConnection, FPastedInto)) {
             FOurPrimary = TextData(Text, TextOffer::Transient);
             Clipboard->setMimeData(FOurPrimary, QClipboard::Selection);
         }
         // Control, Alt or Super still held from the shortcut would make it another key.
-        if (!X11Keyboard(FConnection).Tap(XK_Insert, {XK_Shift_L})) {
+        if (!Tap(XK_Insert, {XK_Shift_L})) {
             Finish(prFailed);
             return;
         }
@@ -299,13 +391,20 @@ class X11Selection : public QObject, public QAbstractNativeEventFilter, public T
     QPointer<QMimeData> FTransient;
     // The window the paste key went to: only its program's request is the paste.
     xcb_window_t FPastedInto = XCB_NONE;
+    bool FPastedThroughDesktop = false;
     QPointer<QMimeData> FOurPrimary;
     std::function<void(TPasteResult)> FDone;
+    std::unique_ptr<TDesktopKeyboard> FDesktopKeys;
+    // From the copy key until the window copied or the time-out.
+    std::function<void(TTextRead)> FCopyAnswer;
+    std::unique_ptr<QMimeData> FCopySaved;
+    QTimer FCopyTimeOut;
 };
 
 } // namespace
 
-std::unique_ptr<TSelectionMechanism> OpenX11Selection() {
+std::unique_ptr<TSelectionMechanism>
+OpenX11Selection(std::unique_ptr<TDesktopKeyboard> DesktopKeys) {
     xcb_connection_t* Connection = X11Connection();
     if (!Connection)
         return nullptr;
@@ -314,5 +413,5 @@ std::unique_ptr<TSelectionMechanism> OpenX11Selection() {
     if (!PrimaryRead || !ClipboardRead)
         return nullptr;
     return std::make_unique<X11Selection>(Connection, std::move(PrimaryRead),
-                                          std::move(ClipboardRead));
+                                          std::move(ClipboardRead), std::move(DesktopKeys));
 }

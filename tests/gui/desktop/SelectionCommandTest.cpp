@@ -19,8 +19,10 @@ class FakeSelection : public TSelectionMechanism {
     void ReadSelection(std::function<void(TTextRead)> Answer) override {
         Reads.push_back(std::move(Answer));
     }
-    void ReadClipboard(std::function<void(TTextRead)>) override {}
-    void WriteClipboard(const std::u16string&) override {}
+    void ReadClipboard(std::function<void(TTextRead)> Answer) override {
+        Answer({rrText, Clipboard});
+    }
+    void WriteClipboard(const std::u16string& Text) override { Clipboard = Text; }
     void Paste(const std::u16string& Text, std::function<void(TPasteResult)> Done) override {
         Pasted.push_back(Text);
         Pastes.push_back(std::move(Done));
@@ -39,6 +41,7 @@ class FakeSelection : public TSelectionMechanism {
 
     Window Focus = {1, true, false, true};
     std::vector<std::function<void(TTextRead)>> Reads;
+    std::u16string Clipboard;
     std::vector<std::u16string> Pasted;
     std::vector<std::function<void(TPasteResult)>> Pastes;
     int WordsSelected = 0;
@@ -61,7 +64,8 @@ class SelectionCommandTest : public testing::Test {
             [](const std::u16string& Text) {
                 return QString::fromStdU16String(Text).toUpper().toStdU16String();
             },
-            [] {}, [this](TSelectionFailure Failure) { Failures.push_back(Failure); });
+            [this] { ++ClipboardInstead; },
+            [this](TSelectionFailure Failure) { Failures.push_back(Failure); });
     }
 
     // Answers the latest read of the selection.
@@ -72,6 +76,7 @@ class SelectionCommandTest : public testing::Test {
 
     FakeSelection* Fake = nullptr;
     std::vector<TSelectionFailure> Failures;
+    int ClipboardInstead = 0;
 };
 
 TEST_F(SelectionCommandTest, PressesWhileTheSelectionIsReadAreDroppedAndASilentOwnerIsTold) {
@@ -129,6 +134,19 @@ TEST_F(SelectionCommandTest, NothingSelectedConvertsTheWordTheApplicationSelects
     Fake->OnSelectionChanged();
     Answer(rrText, u"word");
     EXPECT_EQ(Fake->Pasted, std::vector<std::u16string>{u"WORD"});
+}
+
+// The desktop would not take the keys that copy the selection (the user refused): the press
+// works on the clipboard, as for a window beyond reach from the start.
+TEST_F(SelectionCommandTest, WindowFoundUnreachableHasTheClipboardConvertedInstead) {
+    Fake->Clipboard = u"abc";
+    Press();
+    Answer(rrUnreachable);
+    EXPECT_EQ(Fake->Clipboard, u"ABC");
+    EXPECT_EQ(ClipboardInstead, 1);
+    EXPECT_EQ(Fake->WordsSelected, 0);
+    EXPECT_TRUE(Fake->Pasted.empty());
+    EXPECT_TRUE(Failures.empty());
 }
 
 // A terminal runs every line it is given.
