@@ -12,6 +12,7 @@
 #include "platform/desktop/UserSettingsWatch.h"
 
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,13 +31,13 @@ void TFMain::GrabGlobalShortcuts() {
     GlobalShortcuts->OnPress = Bind(this, &TFMain::GlobalShortcutPress);
     GlobalShortcuts->OnTaken = Bind(this, &TFMain::GlobalShortcutsTaken);
     std::vector<TGlobalShortcut> Keys;
+    const std::map<AnsiString, AnsiString> Chosen = ReadUserSettings("Morvelt", "Tesvar-shortcuts");
     for (const convert::Command& Command : convert::AllCommands()) {
         // The commands without a button are known by their names in the filter.
         const AnsiString Title(Command.caption.empty() ? Command.name : Command.caption);
+        const auto Own = Chosen.find(AnsiString(Command.setting));
         Keys.push_back({convert::PlaceOf(Command),
-                        ReadUserSetting("Morvelt", "Tesvar-shortcuts", AnsiString(Command.setting),
-                                        AnsiString(Command.globalKey)),
-                        Title});
+                        Own == Chosen.end() ? AnsiString(Command.globalKey) : Own->second, Title});
     }
     GlobalShortcuts->Grab(Keys);
 }

@@ -38,22 +38,31 @@ std::optional<AnsiString> UserSettingsBytes(const AnsiString& Organisation,
 }
 
 // On Linux the native format is the INI text of the file; QSettings reads it from a private
-// copy, so that nothing but a regular file is read.
+// copy, so that nothing but a regular file is read. Read whole at once: each copy costs a file.
+std::map<AnsiString, AnsiString> ReadUserSettings(const AnsiString& Organisation,
+                                                  const AnsiString& Name) {
+    std::map<AnsiString, AnsiString> Values;
+    const std::optional<AnsiString> Bytes = UserSettingsBytes(Organisation, Name);
+    QTemporaryFile Copy;
+    if (!Bytes || !Copy.open() ||
+        Copy.write(Bytes->data(), static_cast<qint64>(Bytes->size())) < 0 || !Copy.flush())
+        return Values;
+    QSettings File(Copy.fileName(), QSettings::IniFormat);
+    for (const QString& Key : File.allKeys()) {
+        const QVariant Value = File.value(Key);
+        // An unquoted comma makes a list in the INI format ("Ctrl+," for one).
+        Values[Key.toStdString()] = Value.typeId() == QMetaType::QStringList
+                                        ? Value.toStringList().join(QLatin1Char(',')).toStdString()
+                                        : Value.toString().toStdString();
+    }
+    return Values;
+}
+
 AnsiString ReadUserSetting(const AnsiString& Organisation, const AnsiString& Name,
                            const AnsiString& Key, const AnsiString& Default) {
-    QTemporaryFile Copy;
-    const AnsiString Bytes = UserSettingsBytes(Organisation, Name).value_or(AnsiString());
-    if (!Copy.open() || Copy.write(Bytes.data(), static_cast<qint64>(Bytes.size())) < 0 ||
-        !Copy.flush())
-        return Default;
-    QSettings File(Copy.fileName(), QSettings::IniFormat);
-    const QVariant Value = File.value(QString::fromStdString(Key));
-    if (!Value.isValid())
-        return Default;
-    // An unquoted comma makes a list in the INI format ("Ctrl+," for one).
-    if (Value.typeId() == QMetaType::QStringList)
-        return Value.toStringList().join(QLatin1Char(',')).toStdString();
-    return Value.toString().toStdString();
+    const std::map<AnsiString, AnsiString> Values = ReadUserSettings(Organisation, Name);
+    const auto Found = Values.find(Key);
+    return Found == Values.end() ? Default : Found->second;
 }
 
 bool WriteUserSetting(const AnsiString& Organisation, const AnsiString& Name, const AnsiString& Key,

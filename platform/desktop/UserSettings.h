@@ -5,12 +5,17 @@
 
 #include "platform/core/AnsiString.h"
 
+#include <map>
 #include <optional>
 
 // The key's value as UTF-8 text, Default when the file or the key is missing; an empty value
 // stays empty.
 AnsiString ReadUserSetting(const AnsiString& Organisation, const AnsiString& Name,
                            const AnsiString& Key, const AnsiString& Default);
+
+// Every key's value as ReadUserSetting gives it; none when the file is missing.
+std::map<AnsiString, AnsiString> ReadUserSettings(const AnsiString& Organisation,
+                                                  const AnsiString& Name);
 
 // Where the file lies.
 AnsiString UserSettingsFile(const AnsiString& Organisation, const AnsiString& Name);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <future>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <thread>
@@ -60,6 +61,11 @@ TEST_F(UserSettingsTest, ValuesAsWrittenAndTheDefaultForWhatIsMissing) {
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(Read(Case.Key), Case.Expected) << Case.Key;
+    EXPECT_EQ(ReadUserSettings("Morvelt", "Tesvar-shortcuts"),
+              (std::map<AnsiString, AnsiString>{{"Command1", "Shift+Pause"},
+                                                {"Command2", ""},
+                                                {"Command3", "Ctrl+,"},
+                                                {"Command4", "Ctrl+Alt+F5"}}));
 }
 
 TEST_F(UserSettingsTest, OnlyTheUsersOwnFileIsRead) {
