@@ -116,6 +116,9 @@ int main(int argc, char* argv[]) {
     try {
         Application->Initialize();
         Application->CreateForm(FMain);
+        // What the start needed only for itself goes back to the system, rather than
+        // staying with a program that may idle in the tray all day.
+        Application->AfterFirstFrame(GiveBackFreedMemory);
         // Before the window shows: the selection's application still has the keyboard.
         RunCommandRequest(*Request);
         // A command from a desktop shortcut starts the program as a login would: in the tray.

@@ -1,8 +1,10 @@
 // The yardstick for the program's start-up: the least a Qt Widgets program
-// with a tray icon does, a window of the main window's size and an icon in
-// the notification area.
+// with a tray icon does, a window of the main window's size with one line of
+// text (any program shows some, and the fonts it needs cost every one of them
+// alike) and an icon in the notification area.
 #include <QApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -16,6 +18,8 @@ int main(int argc, char* argv[]) {
     QWidget Window;
     Window.setWindowTitle("Minimal tray program");
     Window.resize(544, 325);
+    QLabel Text("Минимальная программа", &Window);
+    Text.move(8, 8);
     Window.show();
     return QApplication::exec();
 }

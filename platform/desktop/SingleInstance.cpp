@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
@@ -69,7 +68,11 @@ QString ServerPath() {
     QString Display = Wayland ? qEnvironmentVariable("WAYLAND_DISPLAY")
                               : QString::fromStdString(CanonicalDisplay(
                                     qEnvironmentVariable("DISPLAY").toStdString()));
-    Display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    // Only what is safe in a file name; a regular expression here would load its library.
+    for (QChar& Character : Display)
+        if (!(Character.isLetterOrNumber() && Character.unicode() < 0x80) &&
+            Character != u'.' && Character != u'_' && Character != u'-')
+            Character = u'_';
     return Folder + QStringLiteral("/tesvar-") + Display;
 }
 
