@@ -6,12 +6,15 @@
 #include "form/EditorText.h"
 #include "form/Form.h"
 
+#include <utility>
+
 namespace {
 
-// Fills the working state with a target's whole text and runs one conversion.
-void Convert(std::string_view Text, void (*Conversion)()) {
+// Fills the working state with a target's whole text and runs one conversion. The text is moved
+// in: the editor's text of many megabytes is not held once more.
+void Convert(AnsiString Text, void (*Conversion)()) {
     SourceLength = static_cast<std::int32_t>(Text.size());
-    SourceText.assign(Text);
+    SourceText = std::move(Text);
     ResultText.clear();
     Conversion();
 }
@@ -20,14 +23,22 @@ void Convert(std::string_view Text, void (*Conversion)()) {
 
 void TFMain::RunConversion(void (*Conversion)()) {
     if (RadioButton1->Checked()) {
-        Convert(Memo1->Lines()->GetText(), Conversion);
+        // The editor lets its document go before the result is made: the result and the new
+        // document take the old one's memory instead of adding to it.
+        AnsiString Text = Memo1->Lines()->GetText();
         Memo1->Clear();
+        try {
+            Convert(std::move(Text), Conversion);
+        } catch (...) {
+            Memo1->Lines()->SetText(SourceText);
+            throw;
+        }
         WriteResultOrRestore(Memo1, ResultText, SourceText);
     } else {
         // Each run of the clipboard's text that code page 1251 holds converts as the whole
         // text of a command would.
         ConvertClipboardText(Memo2, [Conversion](std::string_view Run, std::string& Result) {
-            Convert(Run, Conversion);
+            Convert(AnsiString(Run), Conversion);
             Result += ResultText;
         });
         Memo2->SelectAll();

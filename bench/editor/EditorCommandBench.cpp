@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -296,6 +297,52 @@ void ClearAfterCommand(benchmark::State& State) {
     State.counters["after_clear_MiB"] = After;
 }
 
+// The peak memory a big text brings into the empty editor through each way in, beyond the memory
+// before it came: pasted, loaded from a file, or set and then converted with Ctrl+1.
+enum Way { ByPaste, ByLoad, ByCommand };
+
+void PeakOfText(benchmark::State& State) {
+    const AnsiString& Value = Text(SizeOf(State), InLines);
+    const auto Path = static_cast<Way>(State.range(1));
+    TFMain* Form = Window();
+    const std::filesystem::path File =
+        std::filesystem::temp_directory_path() / "tesvar-editor-bench-peak.txt";
+    if (Path == ByPaste) {
+        Fill(Value);
+        Form->Memo1->SelectAll();
+        Form->Memo1->CopyToClipboard();
+    } else if (Path == ByLoad) {
+        std::ofstream(File, std::ios::binary).write(Value.data(), static_cast<long>(Value.size()));
+    }
+    double Growth = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        Form->ClearClick(nullptr);
+        Paint();
+        const double Before = CurrentMemoryMiB();
+        if (Path == ByCommand)
+            Fill(Value);
+        ResetPeakMemory();
+        State.ResumeTiming();
+        if (Path == ByPaste) {
+            Form->Memo1->PasteFromClipboard();
+        } else if (Path == ByLoad) {
+            Form->Memo1->Lines()->LoadFromFile(File.string());
+        } else {
+            std::uint16_t Key = '1';
+            Form->FormKeyDown(Form->Memo1, Key, ssCtrl);
+        }
+        Paint();
+        Growth = std::max(Growth, PeakMemoryMiB() - Before);
+    }
+    std::filesystem::remove(File);
+    Form->ClearClick(nullptr);
+    Paint();
+    Report(State, Value.size());
+    State.counters["peak_growth_MiB"] = Growth;
+    State.counters["peak_per_text"] = Growth / (static_cast<double>(Value.size()) / MiB);
+}
+
 void LineShapes(benchmark::internal::Benchmark* Bench) {
     Bench->ArgNames({"MiB", "one_line"});
     for (const int Size : {1, 8})
@@ -329,6 +376,13 @@ BENCHMARK(CtrlOne)->Name("CtrlOneLines")->Apply(LineShapes);
 BENCHMARK(DosClick)->Apply(LineShapes);
 BENCHMARK(StockCopyAndRead)->Apply(ThirtyTwoMiB);
 BENCHMARK(CopyAndRead)->Apply(ThirtyTwoMiB);
+BENCHMARK(PeakOfText)
+    ->ArgNames({"MiB", "paste_load_command"})
+    ->Args({32, ByPaste})
+    ->Args({32, ByLoad})
+    ->Args({32, ByCommand})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(ClearAfterCommand)
     ->ArgNames({"MiB", "one_line"})
     ->Args({32, InLines})

@@ -20,21 +20,6 @@ std::size_t CharacterCount(std::string_view Utf8) {
     }));
 }
 
-// A text without NUL, lone CR or lone LF needs no copy to be normalised.
-bool IsNormalised(std::string_view Text) {
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-        const char Byte = Text[I];
-        if (Byte == '\0' || (Byte == '\r' && (I + 1 == Text.size() || Text[I + 1] != '\n')) ||
-            (Byte == '\n' && (I == 0 || Text[I - 1] != '\r')))
-            return false;
-    }
-    return true;
-}
-
-AnsiString Normalised(AnsiString Text) {
-    return IsNormalised(Text) ? std::move(Text) : NormaliseLineBreaks(Text);
-}
-
 void CheckCapacity(std::string_view Text) {
     if (CharacterCount(Text) > TMemo::Capacity())
         throw EInvalidOperation("Text exceeds memo capacity");
@@ -46,7 +31,7 @@ void TClipboardBuffer::PasteFromClipboard() {
     std::optional<AnsiString> Pasted = ReadClipboardUtf8();
     if (!Pasted)
         return;
-    AnsiString Text = Normalised(std::move(*Pasted));
+    AnsiString Text = WithNormalLineBreaks(std::move(*Pasted));
     if (!FAllSelected)
         Text.insert(0, FText);
     CheckCapacity(Text);
@@ -55,7 +40,7 @@ void TClipboardBuffer::PasteFromClipboard() {
 }
 
 void TClipboardBuffer::SetText(AnsiString Value) {
-    AnsiString Text = Normalised(std::move(Value));
+    AnsiString Text = WithNormalLineBreaks(std::move(Value));
     if (Text == FText)
         return;
     CheckCapacity(Text);

@@ -296,8 +296,8 @@ int TMemo::PositionOf(int Offset) const {
     return EditOf(this)->Text().PositionOf(Offset);
 }
 
-void TMemo::ReplaceSelection(const AnsiString& Bytes, bool Undoable) {
-    const AnsiString Normalised = NormaliseLineBreaks(Bytes);
+void TMemo::ReplaceSelection(AnsiString Bytes, bool Undoable) {
+    const AnsiString Normalised = WithNormalLineBreaks(std::move(Bytes));
     MemoEdit* Edit = EditOf(this);
     QTextCursor Cursor = Edit->textCursor();
     const std::size_t Selected = static_cast<std::size_t>(ByteOffset(Cursor.selectionEnd()) -
@@ -341,8 +341,13 @@ void TMemo::CopyToClipboard() {
 }
 
 void TMemo::PasteFromClipboard() {
-    if (const auto Text = ReadClipboardText())
-        ReplaceSelection(EncodeText(CodePage::Ansi1251, *Text), true);
+    std::optional<QString> Text = ReadClipboardText();
+    if (!Text)
+        return;
+    AnsiString Bytes = EncodeText(CodePage::Ansi1251, *Text);
+    // A pasted text of many megabytes: its characters go before the document takes it.
+    Text.reset();
+    ReplaceSelection(std::move(Bytes), true);
 }
 
 void TMemo::SetSelTextBuf(const char* Buf) {

@@ -83,7 +83,7 @@ class TMemo : public TWinControl {
     int ByteOffset(int Position) const;
     int PositionOf(int ByteOffset) const;
     // Replaces the selection by bytes with their line breaks normalised.
-    void ReplaceSelection(const AnsiString& Bytes, bool Undoable);
+    void ReplaceSelection(AnsiString Bytes, bool Undoable);
     TStrings FLines{*this};
     // OEM_CHARSET shows code page 866, the rest 1251.
     bool FOemShown = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,30 @@ const RecodeTable& AnsiReadingOf(CodePage Page) {
 
 bool IsSurrogatePair(QStringView Text, qsizetype At) {
     return Text[At].isHighSurrogate() && At + 1 < Text.size() && Text[At + 1].isLowSurrogate();
+}
+
+// No NUL, and every CR and every LF in a CR LF pair. Each two neighbouring bytes are looked at
+// once, without a branch, so that the loop vectorises: it reads every text of many megabytes.
+bool HasNormalLineBreaks(std::string_view Bytes) {
+    if (Bytes.empty())
+        return true;
+    const char* Data = Bytes.data();
+    if (Data[0] == '\n' || Data[0] == '\0' || Bytes.back() == '\r')
+        return false;
+    const std::size_t Neighbours = Bytes.size() - 1;
+    constexpr std::size_t Block = 4096;
+    for (std::size_t From = 0; From < Neighbours; From += Block) {
+        const std::size_t To = std::min(Neighbours, From + Block);
+        unsigned Wrong = 0;
+        for (std::size_t I = From; I < To; ++I) {
+            const bool Return = Data[I] == '\r';
+            const bool Feed = Data[I + 1] == '\n';
+            Wrong |= static_cast<unsigned>(Return != Feed) | static_cast<unsigned>(Data[I + 1] == '\0');
+        }
+        if (Wrong != 0)
+            return false;
+    }
+    return true;
 }
 
 bool IsLineSeparator(char16_t Unit) {
@@ -104,6 +129,10 @@ QString DecodeLines(CodePage Page, std::string_view Bytes, QChar Separator) {
     }
     Text.truncate(Out - Start);
     return Text;
+}
+
+AnsiString WithNormalLineBreaks(AnsiString Bytes) {
+    return HasNormalLineBreaks(Bytes) ? std::move(Bytes) : NormaliseLineBreaks(Bytes);
 }
 
 AnsiString NormaliseLineBreaks(std::string_view Bytes) {

@@ -23,3 +23,6 @@ QString AnsiReading(CodePage Page, QStringView Text);
 // Up to the first NUL, with each CR without LF and each LF without CR made
 // CR LF.
 AnsiString NormaliseLineBreaks(std::string_view Bytes);
+// The same, giving back the text itself when it needs no change: a text of
+// many megabytes is not copied.
+AnsiString WithNormalLineBreaks(AnsiString Bytes);

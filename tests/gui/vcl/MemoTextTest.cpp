@@ -182,6 +182,30 @@ TEST_F(MemoTextTest, WritingNormalisesLineBreaksAndStopsAtNul) {
     }
 }
 
+// A replacement is looked over in blocks of bytes and kept as it is when its line breaks need no
+// change: a break on either side of a block's edge, or at either end, is still normalised.
+TEST_F(MemoTextTest, ReplacingNormalisesLineBreaksAtBlockEdgesAndEnds) {
+    const AnsiString Long(4095, 'a');
+    const struct {
+        AnsiString Written;
+        AnsiString Read;
+    } Cases[] = {
+        {Long + "\r\nb", Long + "\r\nb"},
+        {Long + "\rb", Long + "\r\nb"},
+        {Long + "a\nb", Long + "a\r\nb"},
+        {Long + "\r", Long + "\r\n"},
+        {Long + "\r\r\n", Long + "\r\n\r\n"},
+        {"\nb", "\r\nb"},
+        {"b\r", "b\r\n"},
+        {"a\r\nb", "a\r\nb"},
+    };
+    for (const auto& Case : Cases) {
+        Memo->Clear();
+        Memo->SetSelTextBuf(Case.Written.c_str());
+        EXPECT_EQ(Memo->Lines()->GetText(), Case.Read) << Case.Written.size();
+    }
+}
+
 TEST_F(MemoTextTest, WritingTheSameTextChangesNothingAndKeepsTheSelection) {
     Memo->Lines()->SetText("ab\r\ncd");
     Memo->SetSelStart(1);
