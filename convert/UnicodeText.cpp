@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 namespace convert {
@@ -185,48 +184,26 @@ void Utf8Conversion::Convert(std::string_view text, std::string& result) const {
 
 namespace {
 
-// UTF-8 written into a buffer of its own and appended to the result a buffer at a time.
+// UTF-8 written straight into the result, grown for the longest encoding without a fill first.
 class Utf8Output {
   public:
     explicit Utf8Output(std::string& result) : result_(result) {}
 
     void Encode(std::string_view bytes, utf8_cp1251::Encoder encode) {
-        while (!bytes.empty()) {
-            const std::size_t count = std::min(bytes.size(), EncodedPiece);
-            MakeRoom(3 * count + utf8_cp1251::EncoderSlack);
-            end_ = encode(bytes.substr(0, count), end_);
-            bytes.remove_prefix(count);
-        }
-    }
-
-    void PassThrough(std::string_view bytes) {
-        if (bytes.size() > EncodedPiece) {
-            Flush();
-            result_.append(bytes);
+        if (bytes.empty()) {
             return;
         }
-        MakeRoom(bytes.size());
-        std::memcpy(end_, bytes.data(), bytes.size());
-        end_ += bytes.size();
+        const std::size_t size = result_.size();
+        result_.resize_and_overwrite(
+            size + 3 * bytes.size() + utf8_cp1251::EncoderSlack, [&](char* data, std::size_t) {
+                return static_cast<std::size_t>(encode(bytes, data + size) - data);
+            });
     }
 
-    void Flush() {
-        result_.append(buffer_, static_cast<std::size_t>(end_ - buffer_));
-        end_ = buffer_;
-    }
+    void PassThrough(std::string_view bytes) { result_.append(bytes); }
 
   private:
-    static constexpr std::size_t EncodedPiece = 4096;
-
-    void MakeRoom(std::size_t size) {
-        if (static_cast<std::size_t>(std::end(buffer_) - end_) < size) {
-            Flush();
-        }
-    }
-
     std::string& result_;
-    char buffer_[4 * EncodedPiece];
-    char* end_ = buffer_;
 };
 
 constexpr std::size_t GatheredSize = 4096;
@@ -276,7 +253,6 @@ void ConvertUtf8InBlocks(std::string_view text, const ByteConversion& conversion
             from = to;
         }
     }
-    output.Flush();
 }
 
 std::size_t IncompleteUtf8Tail(std::string_view text) {

@@ -14,7 +14,8 @@ namespace {
 
 // What a block of bytes gave: a block reads Width bytes at most, peeks at one more, and reads
 // nothing when its first character is one it cannot do alone. A two-byte character across its
-// end is written with the block, and the next block starts with its second byte.
+// end is written with the block, and the next block starts with its second byte. A block needs
+// room for Room bytes; given less than Width, it may stop early for want of room.
 struct BlockDecoding {
     std::size_t read;
     std::size_t written;
@@ -29,16 +30,18 @@ template <typename Block>
     std::size_t written = 0;
     std::size_t noted = 0;
     bool straddled = false;
+    const Block block;
     while (read < text.size() && written < room && noted < passageRoom) {
         // Whole blocks while they fit. A block read whole advances by a constant: the processor,
         // predicting the branch, starts on the next block without waiting for this one's count.
-        while (read + Block::Width < text.size() && written + Block::Width <= room) {
-            const BlockDecoding block = Block::Run(text.data() + read, bytes + written, straddled);
-            written += block.written;
-            straddled = block.straddles;
-            if (block.read != Block::Width) {
+        while (read + Block::Width < text.size() && written + Block::Room <= room) {
+            const BlockDecoding decoded =
+                block.Run(text.data() + read, bytes + written, room - written, straddled);
+            written += decoded.written;
+            straddled = decoded.straddles;
+            if (decoded.read != Block::Width) {
                 // The block stopped before a character it cannot do, which the steps below take.
-                read += block.read;
+                read += decoded.read;
                 break;
             }
             read += Block::Width;
@@ -67,8 +70,9 @@ template <typename Block>
 // Eight ASCII bytes at once.
 struct PlainBlock {
     static constexpr std::size_t Width = 8;
+    static constexpr std::size_t Room = 8;
 
-    static BlockDecoding Run(const char* text, char* bytes, bool) {
+    BlockDecoding Run(const char* text, char* bytes, std::size_t, bool) const {
         std::uint64_t eight;
         if (!EightAscii(std::string_view(text, 8), 0, eight)) {
             return {0, 0, false};
@@ -174,6 +178,14 @@ TESVAR_TARGET_AVX2 inline __m256i Set(int byte) {
     return _mm256_set1_epi8(static_cast<char>(byte));
 }
 
+// A constant made before a loop and hidden from the compiler: one it can see, it builds again
+// from an immediate inside the loop (three instructions each time); this one it keeps in a
+// register or reads from the stack.
+TESVAR_TARGET_AVX2 inline __m256i Kept(__m256i value) {
+    asm("" : "+x"(value));
+    return value;
+}
+
 TESVAR_TARGET_AVX2 inline std::uint32_t Positions(__m256i bytes) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
 }
@@ -202,43 +214,76 @@ TESVAR_TARGET_AVX2 inline std::size_t Pack(__m256i bytes, std::uint32_t kept, ch
     return written;
 }
 
-// The 1251 byte of U+0400 + index (index < 128), zero where 1251 lacks the character: А…я by
-// arithmetic, the rest of U+0400…U+045F by a shuffle, nothing from U+0460 on.
-TESVAR_TARGET_AVX2 inline __m256i CyrillicBytes(__m256i index) {
-    const __m256i row0400 = _mm256_broadcastsi128_si256(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row0400.data())));
-    const __m256i row0450 = _mm256_broadcastsi128_si256(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row0450.data())));
-    // Indexes from 16 on saturate to 0x80 and more, which the shuffle turns to zero.
-    const __m256i first = _mm256_shuffle_epi8(row0400, _mm256_adds_epu8(index, Set(0x70)));
-    const __m256i fromRow0450 = _mm256_sub_epi8(index, Set(0x50));
-    const __m256i last = _mm256_shuffle_epi8(row0450, _mm256_adds_epu8(fromRow0450, Set(0x70)));
-    const __m256i fromLetterA = _mm256_sub_epi8(index, Set(0x10));
-    const __m256i isLetter =
-        _mm256_cmpeq_epi8(_mm256_min_epu8(fromLetterA, Set(0x3F)), fromLetterA);
-    const __m256i letters = _mm256_and_si256(isLetter, _mm256_add_epi8(fromLetterA, Set(0xC0)));
-    return _mm256_or_si256(_mm256_or_si256(first, last), letters);
-}
-
 // ASCII and the characters of block U+0400 that 1251 holds (two bytes, lead 0xD0 or 0xD1), up to
-// the first other byte. Each lead is read beside the byte after it, so a full block always reads
-// 32 bytes and the next one starts at once, whatever the text.
-struct Avx2Block {
-    static constexpr std::size_t Width = 32;
+// the first other byte, 32 bytes at a time. Each lead is read beside the byte after it, so a full
+// block always reads 32 bytes and the next one starts at once, whatever the text.
+class Avx2Block {
+  public:
+    static constexpr std::size_t Width = 128;
+    static constexpr std::size_t Room = 32;
 
-    TESVAR_TARGET_AVX2 static BlockDecoding Run(const char* text, char* bytes, bool straddled) {
-        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
-        const std::uint32_t ascii = ~Positions(in);
-        if (ascii == ~0u) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), in);
-            return {32, 32, false};
+    TESVAR_TARGET_AVX2 Avx2Block()
+        : row0400(Kept(_mm256_broadcastsi128_si256(
+              _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row0400.data()))))),
+          row0450(Kept(_mm256_broadcastsi128_si256(
+              _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row0450.data()))))),
+          x10(Kept(Set(0x10))), x3F(Kept(Set(0x3F))), x40(Kept(Set(0x40))), x50(Kept(Set(0x50))),
+          x70(Kept(Set(0x70))), xC0(Kept(Set(0xC0))), xD0(Kept(Set(0xD0))), xFE(Kept(Set(0xFE))) {}
+
+    // 128 bytes copied when all are ASCII, else taken 32 at a time. Tested for each 32, the
+    // branch went either way on mixed Russian and Latin text and cost more than it saved; such
+    // text almost never has 128 ASCII bytes in a row, so this test is predicted well there.
+    TESVAR_TARGET_AVX2 BlockDecoding Run(const char* text, char* bytes, std::size_t room,
+                                         bool straddled) const {
+        __m256i in[4];
+        for (unsigned k = 0; k < 4; ++k) {
+            in[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32 * k));
         }
+        if (room >= Width && Positions(_mm256_or_si256(_mm256_or_si256(in[0], in[1]),
+                                                       _mm256_or_si256(in[2], in[3]))) == 0) {
+            for (unsigned k = 0; k < 4; ++k) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + 32 * k), in[k]);
+            }
+            return {Width, Width, false};
+        }
+        std::size_t written = 0;
+#pragma GCC unroll 4
+        for (unsigned k = 0; k < 4; ++k) {
+            if (written + Room > room) {
+                return {32 * k, written, straddled};
+            }
+            const BlockDecoding part = Run32(in[k], text + 32 * k, bytes + written, straddled);
+            written += part.written;
+            straddled = part.straddles;
+            if (part.read != 32) {
+                return {32 * k + part.read, written, false};
+            }
+        }
+        return {Width, written, straddled};
+    }
+
+  private:
+    // The 1251 byte of U+0400 + index (index < 128), zero where 1251 lacks the character: А…я
+    // by arithmetic, the rest of U+0400…U+045F by a shuffle, nothing from U+0460 on.
+    TESVAR_TARGET_AVX2 __m256i CyrillicBytes(__m256i index) const {
+        // Indexes from 16 on saturate to 0x80 and more, which the shuffle turns to zero.
+        const __m256i first = _mm256_shuffle_epi8(row0400, _mm256_adds_epu8(index, x70));
+        const __m256i fromRow0450 = _mm256_sub_epi8(index, x50);
+        const __m256i last = _mm256_shuffle_epi8(row0450, _mm256_adds_epu8(fromRow0450, x70));
+        const __m256i fromLetterA = _mm256_sub_epi8(index, x10);
+        const __m256i isLetter = _mm256_cmpeq_epi8(_mm256_min_epu8(fromLetterA, x3F), fromLetterA);
+        const __m256i letters = _mm256_and_si256(isLetter, _mm256_add_epi8(fromLetterA, xC0));
+        return _mm256_or_si256(_mm256_or_si256(first, last), letters);
+    }
+
+    [[gnu::always_inline]] TESVAR_TARGET_AVX2 inline BlockDecoding
+    Run32(__m256i in, const char* text, char* bytes, bool straddled) const {
+        const std::uint32_t ascii = ~Positions(in);
         const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 1));
-        const __m256i leads = _mm256_cmpeq_epi8(_mm256_and_si256(in, Set(0xFE)), Set(0xD0));
-        const std::uint32_t beforeContinuation = Positions(_mm256_cmpgt_epi8(Set(-64), next));
-        const __m256i index =
-            _mm256_or_si256(_mm256_and_si256(next, Set(0x3F)),
-                            _mm256_and_si256(_mm256_slli_epi16(in, 6), Set(0x40)));
+        const __m256i leads = _mm256_cmpeq_epi8(_mm256_and_si256(in, xFE), xD0);
+        const std::uint32_t beforeContinuation = Positions(_mm256_cmpgt_epi8(xC0, next));
+        const __m256i index = _mm256_or_si256(_mm256_and_si256(next, x3F),
+                                              _mm256_and_si256(_mm256_slli_epi16(in, 6), x40));
         const __m256i cyrillic = CyrillicBytes(index);
         const std::uint32_t held = ~Positions(_mm256_cmpeq_epi8(cyrillic, _mm256_setzero_si256()));
         // The characters taken: their leads, and the second bytes after them.
@@ -250,6 +295,8 @@ struct Avx2Block {
         const __m256i characters = _mm256_blendv_epi8(in, cyrillic, leads);
         return {read, Pack(characters, kept, bytes), read == 32 && starts >> 31 != 0};
     }
+
+    __m256i row0400, row0450, x10, x3F, x40, x50, x70, xC0, xD0, xFE;
 };
 
 } // namespace
@@ -279,7 +326,7 @@ constexpr std::array<std::array<char, 64>, 3> Utf8OfHighBytes = MakeUtf8OfHighBy
 // their bytes together and how many that makes. The index has a bit for each character beyond
 // ASCII (bits 0…3) and one for each of three bytes (bits 4…7).
 struct PackOfFour {
-    std::array<char, 16> order;
+    alignas(32) std::array<char, 16> order;
     std::uint8_t length;
 };
 
@@ -301,130 +348,183 @@ constexpr std::array<PackOfFour, 256> MakePacksOfFour() {
 }
 constexpr std::array<PackOfFour, 256> PacksOfFour = MakePacksOfFour();
 
-// Byte k of the UTF-8 of each of 1251's bytes 0x80…0xBF in `in`, zero for the others: a shuffle
-// of each row of 16 with indexes that saturate to zero outside it.
-TESVAR_TARGET_AVX2 inline __m256i HighBytesUtf8(const __m256i rowIndexes[4], unsigned k) {
-    __m256i bytes = _mm256_setzero_si256();
-    for (unsigned row = 0; row < 4; ++row) {
-        const __m256i table = _mm256_broadcastsi128_si256(_mm_loadu_si128(
-            reinterpret_cast<const __m128i*>(Utf8OfHighBytes[k].data() + 16 * row)));
-        bytes = _mm256_or_si256(bytes, _mm256_shuffle_epi8(table, rowIndexes[row]));
-    }
-    return bytes;
-}
+// The AVX2 encoder, its constants made once for a whole text.
+class Avx2Encoder {
+  public:
+    TESVAR_TARGET_AVX2 Avx2Encoder()
+        : x10(Kept(Set(0x10))), x3F(Kept(Set(0x3F))), x70(Kept(Set(0x70))), x80(Kept(Set(0x80))),
+          x81(Kept(Set(0x81))), x91(Kept(Set(0x91))), xA8(Kept(Set(0xA8))), xB8(Kept(Set(0xB8))),
+          xC0(Kept(Set(0xC0))), xD0(Kept(Set(0xD0))), xEF(Kept(Set(0xEF))), xFF(Kept(Set(0xFF))),
+          ones(Kept(Set(1))),
+          wordOnes(Kept(_mm256_set1_epi16(1))), rowStarts{Kept(Set(0x80)), Kept(Set(0x90)),
+                                                          Kept(Set(0xA0)), Kept(Set(0xB0))},
+          countingUp(
+              Kept(_mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                    18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31))),
+          placeBits(Kept(_mm256_set1_epi32(0x08040201))) {}
 
-// Every kind of byte: each character's UTF-8 built in four bytes of its own (the Russian letters
-// computed, the rest of 0x80…0xBF looked up), and each four characters packed by a shuffle.
-[[gnu::always_inline]] TESVAR_TARGET_AVX2 inline char* EncodeAny32(__m256i in, std::size_t size,
-                                                                   std::uint32_t real, char* utf8) {
-    __m256i rowIndexes[4];
-    for (unsigned row = 0; row < 4; ++row) {
-        rowIndexes[row] = _mm256_adds_epu8(_mm256_sub_epi8(in, Set(0x80 + 16 * row)), Set(0x70));
-    }
-    const __m256i isLetter = _mm256_cmpeq_epi8(_mm256_max_epu8(in, Set(0xC0)), in);
-    // 0xD0 for А…п, 0xD1 for р…я.
-    const __m256i lead = _mm256_sub_epi8(Set(0xD0), _mm256_cmpgt_epi8(in, Set(-17)));
-    const __m256i second =
-        _mm256_or_si256(_mm256_and_si256(_mm256_add_epi8(in, Set(0x10)), Set(0x3F)), Set(0x80));
-    const __m256i high =
-        _mm256_or_si256(HighBytesUtf8(rowIndexes, 0), _mm256_and_si256(isLetter, lead));
-    // ASCII as it is: the blend takes `high` where the byte's top bit is set.
-    const __m256i first = _mm256_blendv_epi8(in, high, in);
-    const __m256i middle =
-        _mm256_or_si256(HighBytesUtf8(rowIndexes, 1), _mm256_and_si256(isLetter, second));
-    const __m256i last = HighBytesUtf8(rowIndexes, 2);
-    // Bytes past the end count as ASCII, and only the slack receives them.
-    const std::uint32_t beyondAscii = Positions(in) & real;
-    const std::uint32_t threeBytes = Positions(last) & real;
-    const __m256i firstTwo[2] = {_mm256_unpacklo_epi8(first, middle),
-                                 _mm256_unpackhi_epi8(first, middle)};
-    const __m256i lastOnes[2] = {_mm256_unpacklo_epi8(last, _mm256_setzero_si256()),
-                                 _mm256_unpackhi_epi8(last, _mm256_setzero_si256())};
-    // Each lane unpacks on its own: fours[f] holds characters 4 f … 4 f + 3 in its low lane and
-    // 16 + 4 f … 16 + 4 f + 3 in its high one.
-    const __m256i fours[4] = {_mm256_unpacklo_epi16(firstTwo[0], lastOnes[0]),
-                              _mm256_unpackhi_epi16(firstTwo[0], lastOnes[0]),
-                              _mm256_unpacklo_epi16(firstTwo[1], lastOnes[1]),
-                              _mm256_unpackhi_epi16(firstTwo[1], lastOnes[1])};
-    const __m128i lanes[8] = {
-        _mm256_castsi256_si128(fours[0]),      _mm256_castsi256_si128(fours[1]),
-        _mm256_castsi256_si128(fours[2]),      _mm256_castsi256_si128(fours[3]),
-        _mm256_extracti128_si256(fours[0], 1), _mm256_extracti128_si256(fours[1], 1),
-        _mm256_extracti128_si256(fours[2], 1), _mm256_extracti128_si256(fours[3], 1)};
-#pragma GCC unroll 8
-    for (std::size_t four = 0; four < 8; ++four) {
-        if (4 * four >= size) {
-            break;
+    // The first `size` bytes (up to 32) of `in`, loaded with whatever follows them: ASCII as it
+    // is, and the Russian letters computed and spread eight at a time; any other character sends
+    // the 32 bytes through EncodeAny32. Inlined, a whole block's constant size drops the checks
+    // for the end. (32 ASCII bytes are not copied on their own: see EncodeAvx2.)
+    [[gnu::always_inline]] TESVAR_TARGET_AVX2 inline char* Encode32(__m256i in, std::size_t size,
+                                                                    char* utf8) const {
+        const std::uint32_t real = size == 32 ? ~0u : (1u << size) - 1;
+        const std::uint32_t twoBytes = Positions(in) & real;
+        const __m256i capitalYo = _mm256_cmpeq_epi8(in, xA8);
+        const __m256i smallYo = _mm256_cmpeq_epi8(in, xB8);
+        const std::uint32_t others =
+            real & Positions(_mm256_andnot_si256(_mm256_or_si256(capitalYo, smallYo),
+                                                 _mm256_cmpgt_epi8(xC0, in)));
+        if (others != 0) {
+            return EncodeAny32(in, size, utf8);
         }
-        const unsigned index = (beyondAscii >> 4 * four & 0xF) | (threeBytes >> 4 * four & 0xF)
-                                                                     << 4;
-        const PackOfFour& pack = PacksOfFour[index];
-        const __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pack.order.data()));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(utf8), _mm_shuffle_epi8(lanes[four], order));
-        utf8 += pack.length - (4 * four + 4 > size ? 4 * four + 4 - size : 0);
-    }
-    return utf8;
-}
-
-// The first `size` bytes (up to 32) of `in`, loaded with whatever follows them: ASCII as it is,
-// and the Russian letters computed and spread eight at a time; any other character sends the 32
-// bytes through EncodeAny32. Inlined, a whole block's constant size drops the checks for the end.
-[[gnu::always_inline]] TESVAR_TARGET_AVX2 inline char* Encode32(__m256i in, std::size_t size,
-                                                                char* utf8) {
-    const std::uint32_t real = size == 32 ? ~0u : (1u << size) - 1;
-    const std::uint32_t twoBytes = Positions(in) & real;
-    if (twoBytes == 0) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(utf8), in);
-        return utf8 + size;
-    }
-    const __m256i capitalYo = _mm256_cmpeq_epi8(in, Set(0xA8));
-    const __m256i smallYo = _mm256_cmpeq_epi8(in, Set(0xB8));
-    const std::uint32_t others =
-        real & Positions(_mm256_andnot_si256(_mm256_or_si256(capitalYo, smallYo),
-                                             _mm256_cmpgt_epi8(Set(-64), in)));
-    if (others != 0) {
-        return EncodeAny32(in, size, real, utf8);
-    }
-    // 0xD0 for А…п and Ё, 0xD1 for р…я and ё; ASCII as it is.
-    const __m256i lead =
-        _mm256_sub_epi8(Set(0xD0), _mm256_or_si256(_mm256_cmpgt_epi8(in, Set(-17)), smallYo));
-    const __m256i first = _mm256_blendv_epi8(lead, in, _mm256_cmpgt_epi8(in, Set(-1)));
-    __m256i second =
-        _mm256_or_si256(_mm256_and_si256(_mm256_add_epi8(in, Set(0x10)), Set(0x3F)), Set(0x80));
-    second = _mm256_blendv_epi8(second, Set(0x81), capitalYo);
-    second = _mm256_blendv_epi8(second, Set(0x91), smallYo);
-    const __m128i firsts[2] = {_mm256_castsi256_si128(first), _mm256_extracti128_si256(first, 1)};
-    const __m128i seconds[2] = {_mm256_castsi256_si128(second),
-                                _mm256_extracti128_si256(second, 1)};
+        // 0xD0 for А…п and Ё, 0xD1 for р…я and ё; ASCII as it is.
+        const __m256i lead =
+            _mm256_sub_epi8(xD0, _mm256_or_si256(_mm256_cmpgt_epi8(in, xEF), smallYo));
+        const __m256i first = _mm256_blendv_epi8(lead, in, _mm256_cmpgt_epi8(in, xFF));
+        __m256i second = _mm256_or_si256(_mm256_and_si256(_mm256_add_epi8(in, x10), x3F), x80);
+        second = _mm256_blendv_epi8(second, x81, capitalYo);
+        second = _mm256_blendv_epi8(second, x91, smallYo);
+        const __m128i firsts[2] = {_mm256_castsi256_si128(first),
+                                   _mm256_extracti128_si256(first, 1)};
+        const __m128i seconds[2] = {_mm256_castsi256_si128(second),
+                                    _mm256_extracti128_si256(second, 1)};
 #pragma GCC unroll 4
-    for (std::size_t eight = 0; eight < 4; ++eight) {
-        if (8 * eight >= size) {
-            break;
+        for (std::size_t eight = 0; eight < 4; ++eight) {
+            if (8 * eight >= size) {
+                break;
+            }
+            const std::size_t half = eight / 2;
+            const __m128i pair = eight % 2 == 0 ? _mm_unpacklo_epi64(firsts[half], seconds[half])
+                                                : _mm_unpackhi_epi64(firsts[half], seconds[half]);
+            // Bytes past the end count as ASCII, and only the slack receives them.
+            const unsigned spread = twoBytes >> 8 * eight & 0xFF;
+            const __m128i order =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(SpreadIndexes[spread].data()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(utf8), _mm_shuffle_epi8(pair, order));
+            utf8 += std::min<std::size_t>(8, size - 8 * eight) + std::popcount(spread);
         }
-        const std::size_t half = eight / 2;
-        const __m128i pair = eight % 2 == 0 ? _mm_unpacklo_epi64(firsts[half], seconds[half])
-                                            : _mm_unpackhi_epi64(firsts[half], seconds[half]);
-        // Bytes past the end count as ASCII, and only the slack receives them.
-        const unsigned spread = twoBytes >> 8 * eight & 0xFF;
-        const __m128i order =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(SpreadIndexes[spread].data()));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(utf8), _mm_shuffle_epi8(pair, order));
-        utf8 += std::min<std::size_t>(8, size - 8 * eight) + std::popcount(spread);
+        return utf8;
     }
-    return utf8;
-}
+
+  private:
+    // Byte k of the UTF-8 of each of 1251's bytes 0x80…0xBF in `in`, zero for the others: a
+    // shuffle of each row of 16 with indexes that saturate to zero outside it.
+    TESVAR_TARGET_AVX2 static __m256i HighBytesUtf8(const __m256i rowIndexes[4], unsigned k) {
+        __m256i bytes = _mm256_setzero_si256();
+        for (unsigned row = 0; row < 4; ++row) {
+            const __m256i table = _mm256_broadcastsi128_si256(_mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(Utf8OfHighBytes[k].data() + 16 * row)));
+            bytes = _mm256_or_si256(bytes, _mm256_shuffle_epi8(table, rowIndexes[row]));
+        }
+        return bytes;
+    }
+
+    // Every kind of byte: each character's UTF-8 built in four bytes of its own (the Russian
+    // letters computed, the rest of 0x80…0xBF looked up), and each four characters packed by a
+    // shuffle.
+    [[gnu::always_inline]] TESVAR_TARGET_AVX2 inline char* EncodeAny32(__m256i in, std::size_t size,
+                                                                       char* utf8) const {
+        __m256i rowIndexes[4];
+        for (unsigned row = 0; row < 4; ++row) {
+            rowIndexes[row] = _mm256_adds_epu8(_mm256_sub_epi8(in, rowStarts[row]), x70);
+        }
+        const __m256i isLetter = _mm256_cmpeq_epi8(_mm256_max_epu8(in, xC0), in);
+        // 0xD0 for А…п, 0xD1 for р…я.
+        const __m256i lead = _mm256_sub_epi8(xD0, _mm256_cmpgt_epi8(in, xEF));
+        const __m256i second =
+            _mm256_or_si256(_mm256_and_si256(_mm256_add_epi8(in, x10), x3F), x80);
+        const __m256i high =
+            _mm256_or_si256(HighBytesUtf8(rowIndexes, 0), _mm256_and_si256(isLetter, lead));
+        // ASCII as it is: the blend takes `high` where the byte's top bit is set.
+        const __m256i first = _mm256_blendv_epi8(in, high, in);
+        const __m256i middle =
+            _mm256_or_si256(HighBytesUtf8(rowIndexes, 1), _mm256_and_si256(isLetter, second));
+        const __m256i last = HighBytesUtf8(rowIndexes, 2);
+        // Each four characters' index into PacksOfFour, summed in the vector from a bit at each
+        // character's place: cheaper than shifting and masking eight indexes out of two masks.
+        // Bytes past the end count as ASCII, and only the slack receives them.
+        const __m256i isReal =
+            _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(size)), countingUp);
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i beyondAscii = _mm256_and_si256(isReal, _mm256_cmpgt_epi8(zero, in));
+        const __m256i threeBytes = _mm256_and_si256(isReal, _mm256_cmpgt_epi8(zero, last));
+        const __m256i bits =
+            _mm256_or_si256(_mm256_and_si256(beyondAscii, placeBits),
+                            _mm256_and_si256(threeBytes, _mm256_slli_epi16(placeBits, 4)));
+        alignas(32) std::uint32_t indexes[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(indexes),
+                           _mm256_madd_epi16(_mm256_maddubs_epi16(bits, ones), wordOnes));
+        const __m256i firstTwo[2] = {_mm256_unpacklo_epi8(first, middle),
+                                     _mm256_unpackhi_epi8(first, middle)};
+        const __m256i lastOnes[2] = {_mm256_unpacklo_epi8(last, zero),
+                                     _mm256_unpackhi_epi8(last, zero)};
+        // Each lane unpacks on its own: fours[f] holds characters 4 f … 4 f + 3 in its low lane
+        // and 16 + 4 f … 16 + 4 f + 3 in its high one.
+        const __m256i fours[4] = {_mm256_unpacklo_epi16(firstTwo[0], lastOnes[0]),
+                                  _mm256_unpackhi_epi16(firstTwo[0], lastOnes[0]),
+                                  _mm256_unpacklo_epi16(firstTwo[1], lastOnes[1]),
+                                  _mm256_unpackhi_epi16(firstTwo[1], lastOnes[1])};
+        const __m128i lanes[8] = {
+            _mm256_castsi256_si128(fours[0]),      _mm256_castsi256_si128(fours[1]),
+            _mm256_castsi256_si128(fours[2]),      _mm256_castsi256_si128(fours[3]),
+            _mm256_extracti128_si256(fours[0], 1), _mm256_extracti128_si256(fours[1], 1),
+            _mm256_extracti128_si256(fours[2], 1), _mm256_extracti128_si256(fours[3], 1)};
+#pragma GCC unroll 8
+        for (std::size_t four = 0; four < 8; ++four) {
+            if (4 * four >= size) {
+                break;
+            }
+            const PackOfFour& pack = PacksOfFour[indexes[four]];
+            const __m128i order =
+                _mm_load_si128(reinterpret_cast<const __m128i*>(pack.order.data()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(utf8),
+                             _mm_shuffle_epi8(lanes[four], order));
+            utf8 += pack.length - (4 * four + 4 > size ? 4 * four + 4 - size : 0);
+        }
+        return utf8;
+    }
+
+    __m256i x10, x3F, x70, x80, x81, x91, xA8, xB8, xC0, xD0, xEF, xFF, ones, wordOnes;
+    __m256i rowStarts[4];
+    __m256i countingUp;
+    // 1, 2, 4, 8 in each four bytes: a character's bit in the index of its four.
+    __m256i placeBits;
+};
 
 } // namespace
 
 TESVAR_TARGET_AVX2 char* EncodeAvx2(std::string_view bytes, char* utf8) {
+    const Avx2Encoder encoder;
     std::size_t i = 0;
+    // 128 ASCII bytes are copied as they are, as in the decoder: a test for each 32 would go
+    // either way on mixed text.
+    for (; i + 128 <= bytes.size(); i += 128) {
+        __m256i in[4];
+        for (unsigned k = 0; k < 4; ++k) {
+            in[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes.data() + i + 32 * k));
+        }
+        if (Positions(_mm256_or_si256(_mm256_or_si256(in[0], in[1]),
+                                      _mm256_or_si256(in[2], in[3]))) == 0) {
+            for (unsigned k = 0; k < 4; ++k) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(utf8 + 32 * k), in[k]);
+            }
+            utf8 += 128;
+            continue;
+        }
+#pragma GCC unroll 4
+        for (unsigned k = 0; k < 4; ++k) {
+            utf8 = encoder.Encode32(in[k], 32, utf8);
+        }
+    }
     for (; i + 32 <= bytes.size(); i += 32) {
         const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes.data() + i));
-        utf8 = Encode32(in, 32, utf8);
+        utf8 = encoder.Encode32(in, 32, utf8);
     }
     if (i < bytes.size()) {
         const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes.data() + i));
-        utf8 = Encode32(in, bytes.size() - i, utf8);
+        utf8 = encoder.Encode32(in, bytes.size() - i, utf8);
     }
     return utf8;
 }
@@ -450,9 +550,10 @@ TESVAR_TARGET_AVX512VBMI2 inline __m512i Set512(int byte) {
 // Avx2Block's work on 64 bytes, the characters packed by the byte compress.
 struct Avx512Block {
     static constexpr std::size_t Width = 64;
+    static constexpr std::size_t Room = 64;
 
-    TESVAR_TARGET_AVX512VBMI2 static BlockDecoding Run(const char* text, char* bytes,
-                                                       bool straddled) {
+    TESVAR_TARGET_AVX512VBMI2 BlockDecoding Run(const char* text, char* bytes, std::size_t,
+                                                bool straddled) const {
         const __m512i in = _mm512_loadu_si512(text);
         const std::uint64_t ascii = ~_mm512_movepi8_mask(in);
         if (ascii == ~std::uint64_t{0}) {

@@ -220,7 +220,8 @@ TEST_P(PreparedUtf8AgreesWithCharacterByCharacter, OnEveryShortSequence) {
 }
 
 // Random mixes long enough to fill the gathering buffer many times, cut at every length near
-// their ends, so that each kind of character meets each other kind and the text's end.
+// their ends, so that each kind of character meets each other kind and the text's end; runs of
+// ASCII long enough to be copied whole begin anywhere within a vector.
 TEST_P(PreparedUtf8AgreesWithCharacterByCharacter, OnRandomMixedTexts) {
     const std::string pieces[] = {"ghbdtn ",
                                   Utf8(u"мир"),
@@ -240,7 +241,8 @@ TEST_P(PreparedUtf8AgreesWithCharacterByCharacter, OnRandomMixedTexts) {
                                   "\xFF",
                                   Utf8(u" "),
                                   Utf8(u"Ђђ ЎўЏџ Її Ѐѝ"),
-                                  Utf8(u"съешь же ещё этих мягких французских булок")};
+                                  Utf8(u"съешь же ещё этих мягких французских булок"),
+                                  std::string(140, 'q')};
     std::mt19937 random(5);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
     for (int round = 0; round < 4; ++round) {
