@@ -639,9 +639,10 @@ TEST_F(PortalShortcutsTest, WithoutAnX11WindowFocusedTheClipboardIsConvertedInst
         << "no balloon at the tray icon";
 }
 
-// A Wayland session whose desktop portal (the real xdg-desktop-portal) has a RemoteDesktop
-// backend of the tests: it asks no one, records each consent it would ask for, and delivers
-// the keys through XTest as a compositor to its native windows. A native Wayland window is a
+// A Wayland session whose desktop portal (the real xdg-desktop-portal, or the tests' own in the
+// part of a newer one) has a RemoteDesktop backend of the tests: it asks no one, records each
+// consent it would ask for, and delivers the keys through XTest as a compositor to its native
+// windows. A native Wayland window is a
 // zenity entry without its window class: the X11 side cannot tell it from the desktop's own.
 class RemoteDesktopTest : public SelectionShortcutsTest {
   protected:
@@ -659,7 +660,7 @@ class RemoteDesktopTest : public SelectionShortcutsTest {
         Bus.reset();
     }
 
-    // The portal with the backend, which grants the keyboard or refuses it as a user would.
+    // The real portal with the backend, which grants the keyboard or refuses it as a user would.
     void StartPortal(bool Refuse = false) {
         const fs::path Portals = Scratch() / "portals";
         fs::create_directories(Portals);
@@ -742,6 +743,33 @@ TEST_F(RemoteDesktopTest, PauseWithNothingSelectedRepairsTheLastWordThroughThePo
     X11::Keys({"Pause"});
     EXPECT_TRUE(PrimaryHolds("привет"));
     EXPECT_EQ(EntryText(), "vfvf привет\n");
+}
+
+// A portal that remembers the consent (newer than Debian 12's) is handed back, at the next
+// start, the token it gave: the user is asked once.
+TEST_F(RemoteDesktopTest, ConsentThePortalRemembersIsAskedOnceAcrossStarts) {
+    ChildProcess::Options Options;
+    Options.OutputFile = Scratch() / "portal.log";
+    Portal = std::make_unique<ChildProcess>(
+        std::vector<std::string>{TESVAR_TEST_REMOTE_DESKTOP, "frontend", Consents().string()},
+        Options);
+    ASSERT_TRUE(WaitUntil([] {
+        return PrivateSessionBus::HasOwner("org.freedesktop.portal.Desktop");
+    })) << "the portal did not come up";
+
+    for (const char* Run : {"first", "second"}) {
+        fs::remove(Scratch() / "zenity.out");
+        ASSERT_NO_FATAL_FAILURE(StartInWaylandSession());
+        ASSERT_NO_FATAL_FAILURE(StartNativeEntry("ghbdtn"));
+        X11::Keys({"ctrl+a"});
+        ASSERT_TRUE(PrimaryHolds("ghbdtn"));
+        X11::Keys({"Pause"});
+        EXPECT_TRUE(PrimaryHolds("привет")) << Run;
+        EXPECT_EQ(EntryText(), "привет\n") << Run;
+        ASSERT_EQ(kill(Program->Pid(), SIGTERM), 0);
+        ASSERT_EQ(Program->WaitForExit(), 0);
+    }
+    EXPECT_EQ(FileText(Consents()), "consent\n");
 }
 
 // A user who refuses is asked no more in this run: the presses convert the clipboard, and the

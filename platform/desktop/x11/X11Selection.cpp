@@ -274,6 +274,11 @@ class X11Selection : public QObject, public QAbstractNativeEventFilter, public T
     // The window copies its selection to the clipboard, whose content is kept meanwhile and
     // comes back once the copy is read. Nothing copied within a moment: nothing is selected.
     void CopySelection(std::function<void(TTextRead)> Answer) {
+        // The copy under way answers this read instead: its clipboard is ours already.
+        if (FCopyAnswer) {
+            FCopyAnswer = std::move(Answer);
+            return;
+        }
         FDesktopKeys->Open([this, Answer = std::move(Answer)](bool Allowed) mutable {
             if (!Allowed) {
                 Answer({rrUnreachable, {}});
@@ -287,15 +292,18 @@ class X11Selection : public QObject, public QAbstractNativeEventFilter, public T
                         Guarded([&] { Answer(TextRead(Outcome, {})); });
                         return;
                     }
-                    Guarded([&] { Copy(DataOf(Parts), std::move(Answer)); });
+                    Guarded([&] { Copy(Parts, std::move(Answer)); });
                 });
         });
     }
 
-    void Copy(std::unique_ptr<QMimeData> Saved, std::function<void(TTextRead)> Answer) {
-        FCopySaved = std::move(Saved);
-        // Offering nothing, ours until the window copies.
-        QGuiApplication::clipboard()->setMimeData(new QMimeData, QClipboard::Clipboard);
+    void Copy(const std::vector<SelectionPart>& Saved, std::function<void(TTextRead)> Answer) {
+        FCopySaved = DataOf(Saved);
+        // The same content, ours until the window copies: a clipboard manager that fills an
+        // emptied clipboard again has no reason to step in and pass for the window's copy.
+        std::unique_ptr<QMimeData> Meanwhile = DataOf(Saved);
+        QGuiApplication::clipboard()->setMimeData(Meanwhile ? Meanwhile.release() : new QMimeData,
+                                                  QClipboard::Clipboard);
         FCopyAnswer = std::move(Answer);
         if (!Tap(XK_Insert, {XK_Control_L})) {
             GiveClipboardBack();

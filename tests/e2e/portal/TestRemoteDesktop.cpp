@@ -1,13 +1,18 @@
-// A desktop's backend of the portal's RemoteDesktop interface for the tests, standing in for
-// the compositor behind xdg-desktop-portal on the session bus of DBUS_SESSION_BUS_ADDRESS:
+// The RemoteDesktop portal's keyboard for the tests, on the session bus of
+// DBUS_SESSION_BUS_ADDRESS, standing in for the compositor: the keys it is told go to the X
+// display's focused window through XTest, as a compositor delivers them to a native window.
 //
 //   test-remote-desktop serve NAME LOG [refuse]
-//       owns NAME (the DBusName of its .portal file) and serves the backend's interface. Each
-//       Start that would show the user the consent dialog appends a line "consent" to LOG (with
-//       " TOKEN" when it was given the token of an earlier consent, which needs no dialog). It
-//       grants the keyboard with a restore token, or, told "refuse", answers as a user who
-//       cancelled. The keys it is told go to the X display's focused window through XTest, as
-//       a compositor would deliver them to a native window. Runs until killed.
+//       a desktop's backend behind xdg-desktop-portal: owns NAME (the DBusName of its .portal
+//       file) and serves the backend's interface
+//   test-remote-desktop frontend LOG
+//       the portal itself as newer versions offer it, remembering a consent: owns
+//       org.freedesktop.portal.Desktop and serves version 2 of the interface
+//
+// Each Start that would show the user the consent dialog appends a line "consent" to LOG; one
+// given the restore token of the latest consent shows none. It grants the keyboard, with a new
+// restore token when asked to keep the consent, or, told "refuse", answers as a user who
+// cancelled. Runs until killed.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -27,18 +32,26 @@
 namespace {
 
 const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString BackendInterface = QStringLiteral("org.freedesktop.impl.portal.RemoteDesktop");
 constexpr uint KeyboardDevice = 1;
+constexpr uint KeptUntilRevoked = 2;
 
 int Fail(const QString& Text) {
     std::fprintf(stderr, "test-remote-desktop: %s\n", qPrintable(Text));
     return 1;
 }
 
-class Backend : public QDBusVirtualObject {
+// The caller's unique name as the portal writes it into object paths.
+QString SenderPart(const QDBusMessage& Message) {
+    return Message.service().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
+}
+
+class RemoteDesktop : public QDBusVirtualObject {
   public:
-    Backend(const QString& Log, bool Refuse, xcb_connection_t* Display)
-        : FLog(Log), FRefuse(Refuse), FDisplay(Display), FSymbols(xcb_key_symbols_alloc(Display)) {}
+    // The portal's interface answers by signals on request objects, its backend's by replies;
+    // their arguments differ only in where the options are.
+    RemoteDesktop(bool Frontend, const QString& Log, bool Refuse, xcb_connection_t* Display)
+        : FFrontend(Frontend), FLog(Log), FRefuse(Refuse), FDisplay(Display),
+          FSymbols(xcb_key_symbols_alloc(Display)) {}
 
     QString introspect(const QString&) const override { return {}; }
 
@@ -46,30 +59,42 @@ class Backend : public QDBusVirtualObject {
         const QString Member = Message.member();
         const QList<QVariant> Args = Message.arguments();
         const QVariantMap Properties = {{QStringLiteral("AvailableDeviceTypes"), KeyboardDevice},
-                                        {QStringLiteral("version"), 1u}};
-        if (Message.interface() == QLatin1String("org.freedesktop.DBus.Properties")) {
+                                        {QStringLiteral("version"), FFrontend ? 2u : 1u}};
+        const QString Interface = FFrontend
+                                      ? QStringLiteral("org.freedesktop.portal.RemoteDesktop")
+                                      : QStringLiteral("org.freedesktop.impl.portal.RemoteDesktop");
+        // The portal offers nothing else: programs that ask for more go without it.
+        if (Message.interface() == QLatin1String("org.freedesktop.DBus.Properties") &&
+            Args.value(0).toString() == Interface) {
             if (Member == QLatin1String("GetAll"))
                 Bus.send(Message.createReply(QVariant::fromValue(Properties)));
             else
                 Bus.send(Message.createReply(
                     QVariant::fromValue(QDBusVariant(Properties.value(Args.value(1).toString())))));
-        } else if (Member == QLatin1String("CreateSession") ||
-                   Member == QLatin1String("SelectDevices")) {
-            if (Member == QLatin1String("SelectDevices"))
-                FToken = qdbus_cast<QVariantMap>(Args.value(3))
-                             .value(QStringLiteral("restore_token"))
-                             .toString();
-            Answer(Message, Bus, 0, {});
+        } else if (Message.interface() != Interface &&
+                   !Message.interface().endsWith(QLatin1String("Session")) &&
+                   !Message.interface().endsWith(QLatin1String("Request"))) {
+            Bus.send(Message.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"), Member));
+        } else if (Member == QLatin1String("CreateSession")) {
+            // The backend is given the session's path; the portal names it.
+            const QVariantMap Options = qdbus_cast<QVariantMap>(Args.value(FFrontend ? 0 : 3));
+            QVariantMap Results;
+            if (FFrontend)
+                Results.insert(
+                    QStringLiteral("session_handle"),
+                    QVariant::fromValue(QDBusObjectPath(
+                        PortalPath + QLatin1String("/session/") + SenderPart(Message) +
+                        QLatin1Char('/') +
+                        Options.value(QStringLiteral("session_handle_token")).toString())));
+            Answer(Message, Bus, Options, 0, Results);
+        } else if (Member == QLatin1String("SelectDevices")) {
+            const QVariantMap Options = qdbus_cast<QVariantMap>(Args.value(FFrontend ? 1 : 3));
+            FToken = Options.value(QStringLiteral("restore_token")).toString();
+            FKeep = Options.value(QStringLiteral("persist_mode")).toUInt() == KeptUntilRevoked;
+            Answer(Message, Bus, Options, 0, {});
         } else if (Member == QLatin1String("Start")) {
-            Record(FToken.isEmpty() ? QStringLiteral("consent")
-                                    : QStringLiteral("consent ") + FToken);
-            if (FRefuse)
-                Answer(Message, Bus, 1, {});
-            else
-                Answer(
-                    Message, Bus, 0,
-                    {{QStringLiteral("devices"), KeyboardDevice},
-                     {QStringLiteral("restore_token"), QStringLiteral("token%1").arg(++FTokens)}});
+            Start(Message, Bus, qdbus_cast<QVariantMap>(Args.value(FFrontend ? 2 : 4)));
         } else if (Member == QLatin1String("NotifyKeyboardKeysym")) {
             Bus.send(Message.createReply());
             Key(static_cast<std::uint32_t>(Args.value(2).toInt()), Args.value(3).toUInt() != 0);
@@ -83,9 +108,38 @@ class Backend : public QDBusVirtualObject {
     }
 
   private:
-    static void Answer(const QDBusMessage& Message, const QDBusConnection& Bus, uint Code,
-                       const QVariantMap& Results) {
-        Bus.send(Message.createReply(QList<QVariant>{Code, QVariant::fromValue(Results)}));
+    void Start(const QDBusMessage& Message, const QDBusConnection& Bus,
+               const QVariantMap& Options) {
+        // A token serves once.
+        const bool Restored = !FToken.isEmpty() && FToken == std::exchange(FIssued, {});
+        if (!Restored)
+            Record(QStringLiteral("consent"));
+        if (FRefuse && !Restored) {
+            Answer(Message, Bus, Options, 1, {});
+            return;
+        }
+        QVariantMap Results = {{QStringLiteral("devices"), KeyboardDevice}};
+        if (FKeep) {
+            FIssued = QStringLiteral("token%1").arg(++FTokens);
+            Results.insert(QStringLiteral("restore_token"), FIssued);
+        }
+        Answer(Message, Bus, Options, 0, Results);
+    }
+
+    void Answer(const QDBusMessage& Message, const QDBusConnection& Bus, const QVariantMap& Options,
+                uint Code, const QVariantMap& Results) const {
+        if (!FFrontend) {
+            Bus.send(Message.createReply(QList<QVariant>{Code, QVariant::fromValue(Results)}));
+            return;
+        }
+        const QString Request = PortalPath + QLatin1String("/request/") + SenderPart(Message) +
+                                QLatin1Char('/') +
+                                Options.value(QStringLiteral("handle_token")).toString();
+        Bus.send(Message.createReply(QVariant::fromValue(QDBusObjectPath(Request))));
+        QDBusMessage Response = QDBusMessage::createSignal(
+            Request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+        Response << Code << Results;
+        Bus.send(Response);
     }
 
     void Record(const QString& Line) const {
@@ -105,11 +159,15 @@ class Backend : public QDBusVirtualObject {
         xcb_flush(FDisplay);
     }
 
+    bool FFrontend;
     QString FLog;
     bool FRefuse;
     xcb_connection_t* FDisplay;
     xcb_key_symbols_t* FSymbols;
+    // What the latest SelectDevices asked for, and the token of the latest consent.
     QString FToken;
+    bool FKeep = false;
+    QString FIssued;
     int FTokens = 0;
 };
 
@@ -118,15 +176,17 @@ class Backend : public QDBusVirtualObject {
 int main(int argc, char* argv[]) {
     QCoreApplication App(argc, argv);
     const QStringList Args = App.arguments().mid(1);
-    if (Args.size() < 3 || Args[0] != QLatin1String("serve"))
+    const bool Frontend = Args.size() == 2 && Args[0] == QLatin1String("frontend");
+    if (!Frontend && (Args.size() < 3 || Args[0] != QLatin1String("serve")))
         return Fail(QStringLiteral("unknown command; see the comment at the top of its source"));
     xcb_connection_t* Display = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(Display))
         return Fail(QStringLiteral("no X display"));
     QDBusConnection Bus = QDBusConnection::sessionBus();
-    static Backend Served(Args[2], Args.value(3) == QLatin1String("refuse"), Display);
+    static RemoteDesktop Served(Frontend, Frontend ? Args[1] : Args[2],
+                                Args.value(3) == QLatin1String("refuse"), Display);
     if (!Bus.registerVirtualObject(PortalPath, &Served, QDBusConnection::SubPath) ||
-        !Bus.registerService(Args[1]))
+        !Bus.registerService(Frontend ? QStringLiteral("org.freedesktop.portal.Desktop") : Args[1]))
         return Fail(Bus.lastError().message());
     return QCoreApplication::exec();
 }
