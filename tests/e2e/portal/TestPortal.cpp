@@ -7,6 +7,8 @@
 //                                 killed
 //   test-portal activate ID       has the portal report a press of the shortcut ID (Activated,
 //                                 then Deactivated) to the session that bound it
+#include "PortalRequest.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -21,18 +23,12 @@
 
 namespace {
 
-const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString ShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString TestInterface = QStringLiteral("org.example.TestPortal");
 
 int Fail(const QString& Text) {
     std::fprintf(stderr, "test-portal: %s\n", qPrintable(Text));
     return 1;
-}
-
-// The caller's unique name as the portal writes it into object paths.
-QString SenderPart(const QDBusMessage& Message) {
-    return Message.service().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
 }
 
 class Portal : public QDBusVirtualObject {
@@ -78,17 +74,10 @@ class Portal : public QDBusVirtualObject {
     }
 
   private:
-    // The request object's path goes back at once; its Response follows, granted.
+    // Every request is granted.
     static void Answer(const QDBusMessage& Message, const QDBusConnection& Bus,
                        const QVariantMap& Options, const QVariantMap& Results) {
-        const QString Request = PortalPath + QLatin1String("/request/") + SenderPart(Message) +
-                                QLatin1Char('/') +
-                                Options.value(QStringLiteral("handle_token")).toString();
-        Bus.send(Message.createReply(QVariant::fromValue(QDBusObjectPath(Request))));
-        QDBusMessage Response = QDBusMessage::createSignal(
-            Request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
-        Response << 0u << Results;
-        Bus.send(Response);
+        AnswerRequest(Message, Bus, Options, 0, Results);
     }
 
     void Record(const QDBusArgument& Shortcuts) const {

@@ -13,6 +13,8 @@
 // given the restore token of the latest consent shows none. It grants the keyboard, with a new
 // restore token when asked to keep the consent, or, told "refuse", answers as a user who
 // cancelled. Runs until killed.
+#include "PortalRequest.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -31,18 +33,12 @@
 
 namespace {
 
-const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 constexpr uint KeyboardDevice = 1;
 constexpr uint KeptUntilRevoked = 2;
 
 int Fail(const QString& Text) {
     std::fprintf(stderr, "test-remote-desktop: %s\n", qPrintable(Text));
     return 1;
-}
-
-// The caller's unique name as the portal writes it into object paths.
-QString SenderPart(const QDBusMessage& Message) {
-    return Message.service().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
 }
 
 class RemoteDesktop : public QDBusVirtualObject {
@@ -132,14 +128,7 @@ class RemoteDesktop : public QDBusVirtualObject {
             Bus.send(Message.createReply(QList<QVariant>{Code, QVariant::fromValue(Results)}));
             return;
         }
-        const QString Request = PortalPath + QLatin1String("/request/") + SenderPart(Message) +
-                                QLatin1Char('/') +
-                                Options.value(QStringLiteral("handle_token")).toString();
-        Bus.send(Message.createReply(QVariant::fromValue(QDBusObjectPath(Request))));
-        QDBusMessage Response = QDBusMessage::createSignal(
-            Request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
-        Response << Code << Results;
-        Bus.send(Response);
+        AnswerRequest(Message, Bus, Options, Code, Results);
     }
 
     void Record(const QString& Line) const {
