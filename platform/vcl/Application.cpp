@@ -191,6 +191,10 @@ void TApplication::Run() {
         QApplication::exec();
 }
 
+bool TApplication::FirstFrameAwaited() const {
+    return !FImpl->FirstFrameDrawn && !(FMainForm && FMainForm->Widget()->isVisible());
+}
+
 void TApplication::AfterFirstFrame(std::function<void()> Work) {
     if (FImpl->FirstFrameDrawn)
         QTimer::singleShot(0, &FImpl->Qt, [Work = std::move(Work)] { Guarded(Work); });

@@ -49,6 +49,9 @@ class TApplication : public TComponent {
     // it starts hidden (into the tray), or after a second at the latest: for what the window
     // need not wait for. Called later, Work runs in the loop's next turn.
     void AfterFirstFrame(std::function<void()> Work);
+    // Whether the main form's first frame is still to come: from the start until a main form
+    // is shown.
+    bool FirstFrameAwaited() const;
     void Terminate();
 
     TForm* MainForm() const { return FMainForm; }

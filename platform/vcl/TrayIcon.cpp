@@ -175,6 +175,8 @@ struct TTrayIcon::Impl {
     // Visible as set; the icon itself shows only once there is a tray.
     bool Wanted = false;
     bool ThemeLooked = false;
+    // Shown, waiting for the main window's first frame.
+    bool ShowPending = false;
 
     // A menu for the tray's own context request goes to the icon itself: a StatusNotifier
     // host shows it from the panel (it is exported over D-Bus), an XEmbed tray has Qt pop it
@@ -283,6 +285,17 @@ void TTrayIcon::SetVisible(bool Value) {
         }
     }
     FImpl->Wanted = Value;
+    // At the start the window comes first: the icon docks once the window is drawn. Meanwhile
+    // it counts as in the tray, so a start straight into the tray goes there.
+    if (Value && Application->FirstFrameAwaited()) {
+        if (!std::exchange(FImpl->ShowPending, true))
+            Application->AfterFirstFrame([this, Icon = QPointer<QSystemTrayIcon>(&FImpl->Icon)] {
+                if (Icon && std::exchange(FImpl->ShowPending, false))
+                    Icon->setVisible(true);
+            });
+        return;
+    }
+    FImpl->ShowPending = false;
     FImpl->Icon.setVisible(Value);
 }
 
@@ -291,7 +304,7 @@ bool TTrayIcon::Visible() const {
 }
 
 bool TTrayIcon::InTray() const {
-    return FImpl->Icon.isVisible() && TrayAvailable();
+    return (FImpl->Icon.isVisible() || FImpl->ShowPending) && TrayAvailable();
 }
 
 void TTrayIcon::SetPopupMenu(TPopupMenu* Value) {
