@@ -2,18 +2,22 @@
 // figures are wall-clock throughput, and each line gives its ratio to `cat` on the same file in
 // the same run, and the filter's processor time (cpu_s), which a shared machine disturbs less.
 // A UTF-8 run also gives its processor time against the raw run of the same command on the same
-// text in 1251 (vs_raw), on each instruction path. The files are made in /tmp at the start and
-// removed at the end.
+// text in 1251 (vs_raw, of the means), on each instruction path. Other programs on the machine
+// lengthen single runs by half and more, so the least processor time of the repetitions
+// (cpu_min_s) and the ratio of the least times (vs_raw_min) are given too. The files are made in
+// /tmp at the start and removed at the end.
 #include "tests/support/CodePageText.h"
 #include "tests/support/MixedWords.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -86,7 +90,8 @@ class Files {
 Files files;
 std::map<Text, double> catSeconds;
 
-std::map<std::string, double> cpuSecondsOf;
+// The mean and the least processor time of each labelled run.
+std::map<std::string, std::pair<double, double>> cpuSecondsOf;
 
 struct Run {
     double seconds;
@@ -144,22 +149,27 @@ void Measure(benchmark::State& state, Text kind, std::vector<std::string> progra
     const std::string& file = files.Of(kind);
     double seconds = 0;
     double cpuSeconds = 0;
+    double leastCpuSeconds = 0;
     long peakKiB = 0;
     for (auto _ : state) {
         const Run run = Pipeline(program, file);
         state.SetIterationTime(run.seconds);
         seconds += run.seconds;
         cpuSeconds += run.cpuSeconds;
+        leastCpuSeconds =
+            leastCpuSeconds == 0 ? run.cpuSeconds : std::min(leastCpuSeconds, run.cpuSeconds);
         peakKiB = std::max(peakKiB, run.peakKiB);
     }
     seconds /= static_cast<double>(state.iterations());
     cpuSeconds /= static_cast<double>(state.iterations());
     state.counters["cpu_s"] = cpuSeconds;
+    state.counters["cpu_min_s"] = leastCpuSeconds;
     if (!label.empty()) {
-        cpuSecondsOf[label] = cpuSeconds;
+        cpuSecondsOf[label] = {cpuSeconds, leastCpuSeconds};
     }
     if (!raw.empty() && cpuSecondsOf.count(raw) != 0) {
-        state.counters["vs_raw"] = cpuSeconds / cpuSecondsOf[raw];
+        state.counters["vs_raw"] = cpuSeconds / cpuSecondsOf[raw].first;
+        state.counters["vs_raw_min"] = leastCpuSeconds / cpuSecondsOf[raw].second;
     }
     if (program.front() == "cat") {
         catSeconds[kind] = seconds;
@@ -200,9 +210,9 @@ void RegisterFilterRuns() {
         const std::string suffix = std::string("/") + path;
         for (const char* command : {"swap-layouts", "win-to-dos", "translit"}) {
             const std::string raw = std::string("Raw/") + command + suffix;
-            add(raw, Text::Cp1251, Filter(path, {"--encoding", "raw", command}), raw, "", 3);
+            add(raw, Text::Cp1251, Filter(path, {"--encoding", "raw", command}), raw, "", 5);
             add(std::string("Utf8/") + command + suffix, Text::Utf8, Filter(path, {command}), "",
-                raw, 3);
+                raw, 5);
         }
         add("Utf8WithEmoji/translit" + suffix, Text::Utf8WithEmoji, Filter(path, {"translit"}), "",
             "Raw/translit" + suffix, 1);
