@@ -206,8 +206,11 @@ class Utf8Output {
     std::string& result_;
 };
 
-constexpr std::size_t GatheredSize = 4096;
-constexpr std::size_t MaxPassages = 256;
+// Each block pays for the conversion's set-up and the loops' constants once; at 16 KiB that is
+// well under a hundredth of its time, and the block with its conversion and UTF-8 stays in the
+// caches.
+constexpr std::size_t GatheredSize = 16384;
+constexpr std::size_t MaxPassages = 1024;
 
 } // namespace
 
