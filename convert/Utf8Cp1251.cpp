@@ -281,13 +281,14 @@ class Avx2Block {
         const std::uint32_t ascii = ~Positions(in);
         const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 1));
         const __m256i leads = _mm256_cmpeq_epi8(_mm256_and_si256(in, xFE), xD0);
-        const std::uint32_t beforeContinuation = Positions(_mm256_cmpgt_epi8(xC0, next));
+        const __m256i beforeContinuation = _mm256_cmpgt_epi8(xC0, next);
         const __m256i index = _mm256_or_si256(_mm256_and_si256(next, x3F),
                                               _mm256_and_si256(_mm256_slli_epi16(in, 6), x40));
         const __m256i cyrillic = CyrillicBytes(index);
-        const std::uint32_t held = ~Positions(_mm256_cmpeq_epi8(cyrillic, _mm256_setzero_si256()));
+        const __m256i lacked = _mm256_cmpeq_epi8(cyrillic, _mm256_setzero_si256());
         // The characters taken: their leads, and the second bytes after them.
-        const std::uint32_t starts = Positions(leads) & beforeContinuation & held;
+        const std::uint32_t starts =
+            Positions(_mm256_andnot_si256(lacked, _mm256_and_si256(leads, beforeContinuation)));
         const std::uint32_t taken = ascii | starts | starts << 1 | (straddled ? 1u : 0u);
         const std::size_t read =
             taken == ~0u ? 32 : static_cast<std::size_t>(std::countr_one(taken));
