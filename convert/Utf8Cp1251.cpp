@@ -290,11 +290,12 @@ class Avx2Block {
         const std::uint32_t starts =
             Positions(_mm256_andnot_si256(lacked, _mm256_and_si256(leads, beforeContinuation)));
         const std::uint32_t taken = ascii | starts | starts << 1 | (straddled ? 1u : 0u);
-        const std::size_t read =
-            taken == ~0u ? 32 : static_cast<std::size_t>(std::countr_one(taken));
-        const std::uint32_t kept = (ascii | starts) & (read == 32 ? ~0u : (1u << read) - 1);
         const __m256i characters = _mm256_blendv_epi8(in, cyrillic, leads);
-        return {read, Pack(characters, kept, bytes), read == 32 && starts >> 31 != 0};
+        if (taken == ~0u) {
+            return {32, Pack(characters, ascii | starts, bytes), starts >> 31 != 0};
+        }
+        const auto read = static_cast<std::size_t>(std::countr_one(taken));
+        return {read, Pack(characters, (ascii | starts) & ((1u << read) - 1), bytes), false};
     }
 
     __m256i row0400, row0450, x10, x3F, x40, x50, x70, xC0, xD0, xFE;
