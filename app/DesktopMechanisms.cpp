@@ -3,6 +3,7 @@
 #include "platform/desktop/PortalKeyboard.h"
 #include "platform/desktop/PortalShortcuts.h"
 #include "platform/desktop/WindowSystem.h"
+#include "platform/desktop/x11/X11ClipboardText.h"
 #include "platform/desktop/x11/X11KeyGrabs.h"
 #include "platform/desktop/x11/X11Selection.h"
 
@@ -18,4 +19,8 @@ std::unique_ptr<TShortcutMechanism> SessionShortcutMechanism() {
 std::unique_ptr<TSelectionMechanism> SessionSelectionMechanism() {
     // Native Wayland windows take keys only from the desktop, with the user's consent.
     return OpenX11Selection(WaylandSession() ? PortalKeyboard::Make() : nullptr);
+}
+
+DirectUtf8Reader SessionClipboardReader() {
+    return X11ClipboardUtf8Reader();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Which mechanisms bind the global shortcuts and reach the focused window in this session.
 
+#include "platform/clipboard/Clipboard.h"
 #include "platform/desktop/SelectionMechanism.h"
 #include "platform/desktop/ShortcutMechanism.h"
 
@@ -14,3 +15,6 @@ std::unique_ptr<TShortcutMechanism> SessionShortcutMechanism();
 // windows get their keys through the desktop portal's keyboard once the user consents; where
 // the desktop gives none, their commands convert the clipboard instead.
 std::unique_ptr<TSelectionMechanism> SessionSelectionMechanism();
+
+// Another program's clipboard text read straight from it on the X display; none without one.
+DirectUtf8Reader SessionClipboardReader();

@@ -113,6 +113,7 @@ int main(int argc, char* argv[]) {
         return 0;
     SetShortcutMechanismMaker(SessionShortcutMechanism);
     SetSelectionMechanismMaker(SessionSelectionMechanism);
+    SetDirectUtf8Reader(SessionClipboardReader());
     try {
         Application->Initialize();
         Application->CreateForm(FMain);

@@ -270,6 +270,33 @@ std::size_t IncompleteUtf8Tail(std::string_view text) {
     return 0;
 }
 
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint64_t eight;
+        if (EightAscii(text, i, eight)) {
+            i += 8;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // Cyrillic letters take two bytes: the common case first.
+        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < text.size() &&
+            IsContinuation(static_cast<unsigned char>(text[i + 1]))) {
+            i += 2;
+            continue;
+        }
+        const Utf8Step step = DecodeUtf8(text, i);
+        if (step.length == 0) {
+            return false;
+        }
+        i += step.length;
+    }
+    return true;
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string result;
     result.reserve(text.size() * 2);

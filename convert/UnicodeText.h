@@ -44,6 +44,10 @@ class Utf8Conversion {
     bool oneForOne_ = true;
 };
 
+// Whether the whole text is well-formed UTF-8: every byte part of a character, no overlong
+// form, no surrogate and nothing beyond U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
 // How many bytes at the end of `text` begin a UTF-8 sequence that the bytes following them
 // might complete: a text cut into pieces converts as the whole when each piece keeps these
 // back for the next one.

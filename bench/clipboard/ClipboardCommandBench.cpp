@@ -10,6 +10,7 @@
 #include "convert/PairConversions.h"
 #include "form/Form.h"
 #include "platform/core/LargeBlocks.h"
+#include "platform/desktop/x11/X11ClipboardText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Seams.h"
 #include "tests/support/CodePageText.h"
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
     {
         TApplication App(argc, argv);
         Application->Initialize();
+        SetDirectUtf8Reader(X11ClipboardUtf8Reader());
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -34,8 +35,17 @@ QMimeData* TextData(const QString& Text, TextOffer Offer = TextOffer::Kept);
 
 // The clipboard target's work buffer keeps Unicode as UTF-8.
 void WriteClipboardUtf8(std::string_view Text, TextOffer Offer = TextOffer::Kept);
-// Nothing when the clipboard holds no text. Invalid text becomes U+FFFD.
+// Nothing when the clipboard holds no text. Invalid text becomes U+FFFD. Raises
+// EClipboardException when the clipboard's owner does not answer.
 std::optional<AnsiString> ReadClipboardUtf8();
+
+// Another program's clipboard text read straight from it as UTF-8, where the window system
+// lets us: a text of many megabytes is then not decoded to UTF-16 and encoded back.
+// NotOffered when it offers no text that way; the text is then read as any other.
+enum class DirectRead { Read, NotOffered, Silent };
+using DirectUtf8Reader = std::function<DirectRead(AnsiString& Text)>;
+// Set once at the program's start; none by default.
+void SetDirectUtf8Reader(DirectUtf8Reader Reader);
 // Whether the clipboard's owner asks managers to keep its content out of their history (a
 // password): what we make of that content must be marked so as well.
 bool ClipboardMarkedSecret();

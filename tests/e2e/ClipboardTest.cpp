@@ -176,6 +176,8 @@ TEST_F(ClipboardTest, TextOfferedInAnyTextFormatIsConverted) {
     const Offer Offers[] = {
         {"text/plain;charset=utf-8", "кОЛЯ", "Коля"},
         {"COMPOUND_TEXT", "ghbdtn \x1B-L\xDC\xD8\xE0", "GHBDTN МИР"},
+        // A byte that begins no character of UTF-8.
+        {"UTF8_STRING", "ghbdtn \xD0", "GHBDTN \uFFFD"},
     };
     ASSERT_NO_FATAL_FAILURE(StartOnTheClipboardTarget());
     for (const Offer& O : Offers) {
@@ -184,6 +186,21 @@ TEST_F(ClipboardTest, TextOfferedInAnyTextFormatIsConverted) {
         EXPECT_TRUE(ClipboardHolds(O.Expected))
             << O.Format << ": " << X11::ClipboardText().value_or("(no text)");
     }
+}
+
+// Megabytes come from the owner in many chunks.
+TEST_F(ClipboardTest, ALargeTextIsConvertedWhole) {
+    std::string Text, Expected;
+    for (int Line = 0; Line < 250000; ++Line) {
+        const std::string Number = std::to_string(Line);
+        Text += "ghbdtn " + Number + " мир\n";
+        Expected += "привет " + Number + " vbh\r\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartOnTheClipboardTarget());
+    ASSERT_TRUE(X11::SetClipboardText(Text));
+    X11::Keys({"ctrl+1"});
+    EXPECT_TRUE(ClipboardHolds(Expected))
+        << "clipboard: " << X11::ClipboardText().value_or("(no text)").size() << " bytes";
 }
 
 TEST_F(ClipboardTest, ClipboardOwnerThatNeverAnswersIsReported) {

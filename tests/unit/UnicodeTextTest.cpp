@@ -165,6 +165,35 @@ TEST(UnicodeText, IncompleteTailIsWhatTheNextBytesMightComplete) {
     }
 }
 
+// Each fault stands after eight ASCII bytes too, where the check reads eight bytes at a time.
+TEST(UnicodeText, ValidUtf8IsWellFormedThroughout) {
+    const struct {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"\xD0\x9F\xD1\x80\xD0\xB8", true},         // Cyrillic
+        {"\xE2\x80\x94\xEF\xBF\xBD", true},         // a dash, U+FFFD
+        {"\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", true}, // an emoji, U+10FFFF
+        {"\x80", false},                            // a continuation alone
+        {"\xD0", false},                            // a sequence cut at the end
+        {"\xD0 ", false},
+        {"\xE2\x80", false},
+        {"\xC0\x80", false}, // overlong forms
+        {"\xE0\x80\x80", false},
+        {"\xF0\x80\x80\x80", false},
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // beyond U+10FFFF
+        {"\xF8\x88\x80\x80\x80", false},
+        {"\xFF", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(convert::IsValidUtf8(c.text), c.valid) << c.text;
+        EXPECT_EQ(convert::IsValidUtf8("ascii-run" + c.text + "\xD0\x9F"), c.valid) << c.text;
+    }
+}
+
 // Long texts, where ASCII goes eight bytes at a time and runs fill the gathering buffer: both
 // encodings give the same characters.
 TEST(UnicodeText, LongMixedTextsAgreeInBothEncodings) {

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
+
+#include <poll.h>
 
 using namespace std::chrono_literals;
 
@@ -66,6 +69,29 @@ void X11SelectionRead::Read(xcb_atom_t Selection, Choice Choose, Answer Done) {
     FParts.clear();
     FAskingTargets = true;
     Ask(FTargetsAtom);
+}
+
+std::pair<X11SelectionRead::TOutcome, std::vector<SelectionPart>>
+X11SelectionRead::ReadNow(xcb_atom_t Selection, Choice Choose) {
+    std::optional<std::pair<TOutcome, std::vector<SelectionPart>>> Result;
+    Read(Selection, std::move(Choose),
+         [&Result](TOutcome Outcome, std::vector<SelectionPart> Parts) {
+             Result.emplace(Outcome, std::move(Parts));
+         });
+    for (;;) {
+        // Events a reply brought in lie in the connection's queue, where the socket tells of none.
+        Drain();
+        if (Result)
+            return std::move(*Result);
+        // The silence timer runs without the event loop too: each chunk starts it anew.
+        const int Left = FSilence.remainingTime();
+        if (Left <= 0) {
+            Finish(roSilent);
+            continue;
+        }
+        pollfd Socket{xcb_get_file_descriptor(FConnection), POLLIN, 0};
+        poll(&Socket, 1, Left);
+    }
 }
 
 void X11SelectionRead::Ask(xcb_atom_t Target) {

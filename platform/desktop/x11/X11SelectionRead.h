@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One target's data and the type the owner gave it.
@@ -43,6 +44,9 @@ class X11SelectionRead : public QObject {
     // Asks the owner of Selection for its targets, then for each target that Choose picks.
     // A read started while another runs abandons the one before: its answer never comes.
     void Read(xcb_atom_t Selection, Choice Choose, Answer Done);
+    // The same read, waited for here without the event loop, for a command that needs the
+    // data before it goes on.
+    std::pair<TOutcome, std::vector<SelectionPart>> ReadNow(xcb_atom_t Selection, Choice Choose);
     // An atom by name on our connection (atoms are the server's: the same on every one).
     xcb_atom_t Atom(const char* Name) const;
 

@@ -62,7 +62,8 @@ bool HasNormalLineBreaks(std::string_view Bytes) {
         for (std::size_t I = From; I < To; ++I) {
             const bool Return = Data[I] == '\r';
             const bool Feed = Data[I + 1] == '\n';
-            Wrong |= static_cast<unsigned>(Return != Feed) | static_cast<unsigned>(Data[I + 1] == '\0');
+            Wrong |=
+                static_cast<unsigned>(Return != Feed) | static_cast<unsigned>(Data[I + 1] == '\0');
         }
         if (Wrong != 0)
             return false;
