@@ -319,6 +319,10 @@ void PeakOfText(benchmark::State& State) {
         State.PauseTiming();
         Form->ClearClick(nullptr);
         Paint();
+        // What the clear let go, Qt's objects deleted later among it, is back with the system
+        // before counting starts: the figure is the text's own, whatever ran before.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        GiveBackFreedMemory();
         const double Before = CurrentMemoryMiB();
         if (Path == ByCommand)
             Fill(Value);

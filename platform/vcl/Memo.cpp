@@ -275,13 +275,20 @@ AnsiString TMemo::Text() const {
 }
 
 void TMemo::SetText(const AnsiString& Value) {
-    AnsiString Normalised = NormaliseLineBreaks(Value);
+    // A text that needs no change is read where it lies.
+    std::optional<AnsiString> Changed;
+    if (!HasNormalLineBreaks(Value))
+        Changed = NormaliseLineBreaks(Value);
+    const std::string_view Normalised = Changed ? std::string_view(*Changed) : Value;
     if (Normalised.size() == ByteLength() &&
         Normalised == EditOf(this)->Text().AllBytes(PageOf(FOemShown)))
         return;
     if (Normalised.size() > Capacity())
         RaiseCapacityExceeded();
-    EditOf(this)->Text().Fill(PageOf(FOemShown), std::move(Normalised));
+    if (Changed)
+        EditOf(this)->Text().Fill(PageOf(FOemShown), std::move(*Changed));
+    else
+        EditOf(this)->Text().Fill(PageOf(FOemShown), Normalised);
 }
 
 std::size_t TMemo::ByteLength() const {

@@ -46,6 +46,12 @@ bool IsSurrogatePair(QStringView Text, qsizetype At) {
     return Text[At].isHighSurrogate() && At + 1 < Text.size() && Text[At + 1].isLowSurrogate();
 }
 
+bool IsLineSeparator(char16_t Unit) {
+    return Unit == QChar::ParagraphSeparator || Unit == QChar::LineSeparator || Unit == 0x0085;
+}
+
+} // namespace
+
 // No NUL, and every CR and every LF in a CR LF pair. Each two neighbouring bytes are looked at
 // once, without a branch, so that the loop vectorises: it reads every text of many megabytes.
 bool HasNormalLineBreaks(std::string_view Bytes) {
@@ -70,12 +76,6 @@ bool HasNormalLineBreaks(std::string_view Bytes) {
     }
     return true;
 }
-
-bool IsLineSeparator(char16_t Unit) {
-    return Unit == QChar::ParagraphSeparator || Unit == QChar::LineSeparator || Unit == 0x0085;
-}
-
-} // namespace
 
 AnsiString EncodeText(CodePage Page, QStringView Text) {
     const EncodeTable& Table = EncodeTableOf(Page);

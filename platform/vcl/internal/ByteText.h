@@ -26,3 +26,5 @@ AnsiString NormaliseLineBreaks(std::string_view Bytes);
 // The same, giving back the text itself when it needs no change: a text of
 // many megabytes is not copied.
 AnsiString WithNormalLineBreaks(AnsiString Bytes);
+// Whether NormaliseLineBreaks would leave the bytes as they are.
+bool HasNormalLineBreaks(std::string_view Bytes);

@@ -91,6 +91,16 @@ MemoDocument::MarksKept::~MarksKept() {
 }
 
 void MemoDocument::Fill(CodePage Page, AnsiString Bytes) {
+    Build(Page, Bytes);
+    FAllBytes = std::move(Bytes);
+}
+
+void MemoDocument::Fill(CodePage Page, std::string_view Bytes) {
+    Build(Page, Bytes);
+    FAllBytes = AnsiString(Bytes);
+}
+
+void MemoDocument::Build(CodePage Page, std::string_view Bytes) {
     FEdit.setPlainText(QString());
     QTextDocument* Document = FEdit.document();
     Document->setUndoRedoEnabled(false);
@@ -98,7 +108,6 @@ void MemoDocument::Fill(CodePage Page, AnsiString Bytes) {
     Insert(Cursor, Page, Bytes);
     Document->setUndoRedoEnabled(true);
     FEdit.moveCursor(QTextCursor::Start);
-    FAllBytes = std::move(Bytes);
 }
 
 void MemoDocument::Insert(QTextCursor& Cursor, CodePage Page, std::string_view Bytes) {

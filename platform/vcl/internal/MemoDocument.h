@@ -37,6 +37,10 @@ class MemoDocument {
     // Replaces the whole text (normalised line breaks) and forgets the undo
     // history; the caret goes to the start.
     void Fill(CodePage Page, AnsiString Bytes);
+    // The same with bytes the caller keeps: they are copied once the document
+    // stands, so that the copy and the growing document of a big text never
+    // take each other's place in the heap.
+    void Fill(CodePage Page, std::string_view Bytes);
     // Replaces the cursor's selection by the bytes as one undo step; the
     // cursor ends after them.
     void Insert(QTextCursor& Cursor, CodePage Page, std::string_view Bytes);
@@ -87,6 +91,7 @@ class MemoDocument {
     };
 
   private:
+    void Build(CodePage Page, std::string_view Bytes);
     static bool IsSoft(const QTextBlock& Block);
     // The bytes of the paragraph break before a block.
     static int BreakBytes(const QTextBlock& Next);
