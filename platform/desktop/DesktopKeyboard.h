@@ -17,7 +17,9 @@ class TDesktopKeyboard {
     virtual void Open(std::function<void(bool Allowed)> Ready) = 0;
     // The desktop will not take our keys, as far as is known: false before the first answer.
     virtual bool Refused() const = 0;
-    // Presses the key Times times with the modifiers held; false when the keyboard is not open.
+    // Presses the key Times times with the modifiers held, after the keys given before; false
+    // when the keyboard is not open. Passed runs once the desktop has taken the last of them, or
+    // they went nowhere because the desktop ended the session.
     virtual bool Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers,
-                     int Times = 1) = 0;
+                     int Times = 1, std::function<void()> Passed = nullptr) = 0;
 };

@@ -62,7 +62,8 @@ struct PortalKeyboard::Impl : QObject {
 
     bool Refused() const { return FState == sRefused; }
 
-    bool Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers, int Times) {
+    bool Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers, int Times,
+             std::function<void()> Passed) {
         if (FState != sOpen)
             return false;
         for (std::uint32_t Modifier : Modifiers)
@@ -73,6 +74,13 @@ struct PortalKeyboard::Impl : QObject {
         }
         for (std::uint32_t Modifier : Modifiers)
             Send(Modifier, false);
+        if (FKeys.empty())
+            QTimer::singleShot(0, this, [Passed = std::move(Passed)] {
+                if (Passed)
+                    Passed();
+            });
+        else
+            FKeys.back().Passed = std::move(Passed);
         return true;
     }
 
@@ -168,29 +176,39 @@ struct PortalKeyboard::Impl : QObject {
     }
 
     void Send(std::uint32_t KeySym, bool Pressed) {
-        FKeys.emplace_back(KeySym, Pressed);
+        FKeys.push_back({KeySym, Pressed, nullptr});
         if (FKeys.size() == 1)
             SendFirst();
     }
 
     // The next key goes once the portal has passed this one on.
     void SendFirst() {
-        if (FKeys.empty() || FSession.isEmpty()) {
-            FKeys.clear();
+        // The keys of a session that has ended go nowhere; whoever waits on them learns it.
+        if (FSession.isEmpty()) {
+            for (Key& Dropped : std::exchange(FKeys, {}))
+                if (Dropped.Passed)
+                    Dropped.Passed();
             return;
         }
+        if (FKeys.empty())
+            return;
         QDBusMessage Notify =
             QDBusMessage::createMethodCall(TPortalRequests::Service, TPortalRequests::Path,
                                            RemoteDesktop, QStringLiteral("NotifyKeyboardKeysym"));
         Notify << QVariant::fromValue(QDBusObjectPath(FSession)) << QVariantMap()
-               << static_cast<int>(FKeys.front().first)
-               << static_cast<uint>(FKeys.front().second ? 1 : 0);
+               << static_cast<int>(FKeys.front().KeySym)
+               << static_cast<uint>(FKeys.front().Pressed ? 1 : 0);
         auto* Watcher = new QDBusPendingCallWatcher(FBus.asyncCall(Notify), this);
         connect(Watcher, &QDBusPendingCallWatcher::finished, this, [this](auto* Done) {
             Done->deleteLater();
-            if (!FKeys.empty())
-                FKeys.pop_front();
+            if (FKeys.empty())
+                return;
+            const std::function<void()> Passed = std::move(FKeys.front().Passed);
+            FKeys.pop_front();
+            // Before Passed, which may give keys of its own.
             SendFirst();
+            if (Passed)
+                Passed();
         });
     }
 
@@ -214,8 +232,13 @@ struct PortalKeyboard::Impl : QObject {
     uint FVersion = 0;
     QString FSession;
     std::vector<std::function<void(bool)>> FReady;
-    // Keysyms with their state, the one being sent first.
-    std::deque<std::pair<std::uint32_t, bool>> FKeys;
+    // The keys to send, the one under way first.
+    struct Key {
+        std::uint32_t KeySym;
+        bool Pressed;
+        std::function<void()> Passed;
+    };
+    std::deque<Key> FKeys;
 };
 
 std::unique_ptr<PortalKeyboard> PortalKeyboard::Make() {
@@ -237,8 +260,8 @@ bool PortalKeyboard::Refused() const {
 }
 
 bool PortalKeyboard::Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers,
-                         int Times) {
-    return FImpl->Tap(KeySym, Modifiers, Times);
+                         int Times, std::function<void()> Passed) {
+    return FImpl->Tap(KeySym, Modifiers, Times, std::move(Passed));
 }
 
 #include "PortalKeyboard.moc"

@@ -15,8 +15,8 @@ class PortalKeyboard : public TDesktopKeyboard {
 
     void Open(std::function<void(bool Allowed)> Ready) override;
     bool Refused() const override;
-    bool Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers,
-             int Times) override;
+    bool Tap(std::uint32_t KeySym, std::initializer_list<std::uint32_t> Modifiers, int Times,
+             std::function<void()> Passed) override;
 
   private:
     struct Impl;

@@ -16,10 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A selection's content in a target; nothing when it has no owner or no such target.
+// A selection's content in a target; nothing when it has no owner or no such target. An owner
+// that has just lost the selection may drop the request, and xclip would wait for ever.
 std::optional<std::string> SelectionContent(const std::string& Selection,
                                             const std::string& Target = "UTF8_STRING") {
-    CommandResult Result = RunCommand({"xclip", "-selection", Selection, "-o", "-t", Target});
+    CommandResult Result =
+        RunCommand({"timeout", "5", "xclip", "-selection", Selection, "-o", "-t", Target});
     if (Result.ExitCode != 0)
         return std::nullopt;
     return Result.Out;

@@ -305,12 +305,14 @@ class X11Selection : public QObject, public QAbstractNativeEventFilter, public T
         QGuiApplication::clipboard()->setMimeData(Meanwhile ? Meanwhile.release() : new QMimeData,
                                                   QClipboard::Clipboard);
         FCopyAnswer = std::move(Answer);
-        if (!Tap(XK_Insert, {XK_Control_L})) {
+        // Keys sent before, many of them to select a long result again, go first.
+        if (!FDesktopKeys->Tap(XK_Insert, {XK_Control_L}, 1, [this] {
+                if (FCopyAnswer)
+                    FCopyTimeOut.start(CopyTimeOut);
+            })) {
             GiveClipboardBack();
             std::exchange(FCopyAnswer, nullptr)({rrFailed, {}});
-            return;
         }
-        FCopyTimeOut.start(CopyTimeOut);
     }
 
     void Copied(bool Something) {
