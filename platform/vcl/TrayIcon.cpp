@@ -18,6 +18,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -175,8 +176,9 @@ struct TTrayIcon::Impl {
     // Visible as set; the icon itself shows only once there is a tray.
     bool Wanted = false;
     bool ThemeLooked = false;
-    // Shown, waiting for the main window's first frame.
+    // Shown, waiting for the main window's first frame, with the messages given meanwhile.
     bool ShowPending = false;
+    std::vector<std::pair<QString, QString>> PendingMessages;
 
     // A menu for the tray's own context request goes to the icon itself: a StatusNotifier
     // host shows it from the panel (it is exported over D-Bus), an XEmbed tray has Qt pop it
@@ -290,8 +292,14 @@ void TTrayIcon::SetVisible(bool Value) {
     if (Value && Application->FirstFrameAwaited()) {
         if (!std::exchange(FImpl->ShowPending, true))
             Application->AfterFirstFrame([this, Icon = QPointer<QSystemTrayIcon>(&FImpl->Icon)] {
-                if (Icon && std::exchange(FImpl->ShowPending, false))
+                if (!Icon)
+                    return;
+                if (std::exchange(FImpl->ShowPending, false)) {
                     Icon->setVisible(true);
+                    for (const auto& [Title, Text] : FImpl->PendingMessages)
+                        Icon->showMessage(Title, Text);
+                }
+                FImpl->PendingMessages.clear();
             });
         return;
     }
@@ -362,5 +370,8 @@ void TTrayIcon::ShowMessage(const AnsiString& Title, const AnsiString& Text) {
         TrayMessageHandler(Title, Text);
         return;
     }
-    FImpl->Icon.showMessage(QString::fromUtf8(Title), QString::fromUtf8(Text));
+    if (FImpl->ShowPending)
+        FImpl->PendingMessages.emplace_back(QString::fromUtf8(Title), QString::fromUtf8(Text));
+    else
+        FImpl->Icon.showMessage(QString::fromUtf8(Title), QString::fromUtf8(Text));
 }
