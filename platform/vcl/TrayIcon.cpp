@@ -175,6 +175,8 @@ struct TTrayIcon::Impl {
     TTrayIconMessage PopupMenuOn = imNone;
     // Visible as set; the icon itself shows only once there is a tray.
     bool Wanted = false;
+    // The theme's picture, looked up once the main window is up; null before or without one.
+    QIcon Themed;
     bool ThemeLooked = false;
     // Shown, waiting for the main window's first frame, with the messages given meanwhile.
     bool ShowPending = false;
@@ -267,15 +269,20 @@ void TTrayIcon::SetVisible(bool Value) {
         // The application's own pictures until the main window is up, the theme's after: the
         // window does not wait for the theme to be read.
         const QIcon Own = QApplication::windowIcon();
-        const QIcon Picture = Own.isNull() ? ThemePicture() : Own;
+        const QIcon Picture = !FImpl->Themed.isNull() ? FImpl->Themed
+                              : Own.isNull()          ? ThemePicture()
+                                                      : Own;
         if (Picture.isNull()) {
             throw Exception("Cannot Create System Shell Notification Icon");
         }
         FImpl->Icon.setIcon(Picture);
         if (!Own.isNull() && !std::exchange(FImpl->ThemeLooked, true)) {
-            Application->AfterFirstFrame([Icon = QPointer<QSystemTrayIcon>(&FImpl->Icon)] {
-                if (const QIcon Themed = ThemePicture(); Icon && !Themed.isNull())
-                    Icon->setIcon(Themed);
+            Application->AfterFirstFrame([this, Icon = QPointer<QSystemTrayIcon>(&FImpl->Icon)] {
+                if (!Icon)
+                    return;
+                FImpl->Themed = ThemePicture();
+                if (!FImpl->Themed.isNull())
+                    Icon->setIcon(FImpl->Themed);
             });
         }
         // Shown without a tray, an icon would vanish silently: it waits for one instead.
