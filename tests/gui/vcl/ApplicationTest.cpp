@@ -39,12 +39,12 @@ TEST_F(ApplicationTest, FileNameCutAtTheFirstDotWithTheRestInLowerCase) {
     EXPECT_EQ(Application->Title(), "vcl_gui_tests");
 }
 
-TEST_F(ApplicationTest, TheIconHasEverySizeThatTheResourcesProvide) {
+TEST_F(ApplicationTest, TheWindowIconHasEverySizeUpTo128) {
     std::vector<std::string> Sizes;
     for (const QSize& Size : QApplication::windowIcon().availableSizes())
         Sizes.push_back(std::to_string(Size.width()) + "x" + std::to_string(Size.height()));
     std::sort(Sizes.begin(), Sizes.end());
-    EXPECT_EQ(Sizes, (std::vector<std::string>{"128x128", "256x256", "32x32", "48x48", "64x64"}));
+    EXPECT_EQ(Sizes, (std::vector<std::string>{"128x128", "32x32", "48x48", "64x64"}));
 }
 
 TEST_F(ApplicationTest, ErrorBoxAddsAFullStopWhenTheLastCharacterSortsAfterIt) {
