@@ -7,6 +7,7 @@
 #include "platform/desktop/SingleInstance.h"
 
 #include "platform/core/Display.h"
+#include "platform/core/FileSteps.h"
 #include "platform/vcl/Guard.h"
 
 #include <QCoreApplication>
@@ -43,21 +44,6 @@ constexpr std::size_t LongestRequest = 4096;
 constexpr int ClientMs = 5000;
 constexpr qsizetype MostClients = 16;
 constexpr int QueuedConnections = 50;
-
-class Descriptor {
-public:
-    explicit Descriptor(int Fd) : FFd(Fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    int Get() const { return FFd; }
-
-private:
-    int FFd;
-};
 
 // Empty when the user has no runtime folder.
 QString ServerPath() {
