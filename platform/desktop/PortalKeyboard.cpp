@@ -14,8 +14,13 @@
 #include <QTimer>
 
 #include <deque>
+#include <filesystem>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +36,21 @@ constexpr uint RememberingVersion = 2;
 const char* const Organisation = "Morvelt";
 const char* const TokenFile = "Tesvar-portal";
 const char* const TokenKey = "KeyboardRestoreToken";
+
+// The token opens the keyboard without asking the user: its file is for the user's eyes only.
+// Made so before the token is in it; a rewrite keeps the mode of the file it replaces.
+void KeepToken(const AnsiString& Token) {
+    const std::filesystem::path File = UserSettingsFile(Organisation, TokenFile);
+    std::error_code Ignored;
+    std::filesystem::create_directories(File.parent_path(), Ignored);
+    const int Fd = ::open(File.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (Fd < 0)
+        return;
+    const bool Private = ::fchmod(Fd, 0600) == 0;
+    ::close(Fd);
+    if (Private)
+        WriteUserSetting(Organisation, TokenFile, TokenKey, Token);
+}
 
 QString PathOf(const QVariant& Value) {
     return Value.canConvert<QDBusObjectPath>() ? Value.value<QDBusObjectPath>().path()
@@ -162,7 +182,7 @@ struct PortalKeyboard::Impl : QObject {
                 // A token serves once: the next start needs the one given now.
                 const QString Token = Results.value(QStringLiteral("restore_token")).toString();
                 if (!Token.isEmpty())
-                    WriteUserSetting(Organisation, TokenFile, TokenKey, Token.toStdString());
+                    KeepToken(Token.toStdString());
                 Finish(true);
             });
     }

@@ -772,6 +772,11 @@ TEST_F(RemoteDesktopTest, ConsentThePortalRemembersIsAskedOnceAcrossStarts) {
         ASSERT_EQ(Program->WaitForExit(), 0);
     }
     EXPECT_EQ(FileText(Consents()), "consent\n");
+    // The token lets a program type without asking: no other user may read it.
+    const fs::path Token = Scratch() / "config-home" / "Morvelt" / "Tesvar-portal.conf";
+    ASSERT_TRUE(fs::exists(Token));
+    EXPECT_EQ(fs::status(Token).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // A user who refuses is asked no more in this run: the presses convert the clipboard, and the
