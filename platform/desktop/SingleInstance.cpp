@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLockFile>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -24,7 +23,9 @@
 #include <optional>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -187,7 +188,7 @@ private:
 // it can be made.
 class Server : public QObject {
 public:
-    Server(std::unique_ptr<QLockFile> Lock, const std::string& Path,
+    Server(std::unique_ptr<Descriptor> Lock, const std::string& Path,
            const std::optional<sockaddr_un>& Address, RequestHandler Handle)
         : QObject(QCoreApplication::instance()), FLock(std::move(Lock)), FPath(Path),
           FFd(Listening(Path, Address)), FHandle(std::move(Handle)) {
@@ -238,7 +239,7 @@ private:
     }
 
     // Declared first, so released last: after the socket is gone.
-    std::unique_ptr<QLockFile> FLock;
+    std::unique_ptr<Descriptor> FLock;
     std::string FPath;
     Descriptor FFd;
     std::unique_ptr<QSocketNotifier> FReadable;
@@ -254,10 +255,13 @@ bool HandToRunningProgram(const std::string& Request, std::function<void()> Rest
         return false;
     const std::string Path = Folder.toStdString();
     const std::optional<sockaddr_un> Address = AddressOf(Path);
-    // A lock whose holder has ended is taken over, however old.
-    auto Lock = std::make_unique<QLockFile>(Folder + QStringLiteral(".lock"));
-    Lock->setStaleLockTime(0);
-    if (!Lock->tryLock(0)) {
+    // The system's lock on an open file: it ends with its holder however that ends, and unlike a
+    // lock file that records its holder it needs no write to the disk, which a busy disk makes
+    // the start wait for. The file stays: removing it would let a later start lock a new file
+    // while another still holds the old one.
+    auto Lock = std::make_unique<Descriptor>(
+        ::open((Path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
+    if (!Lock->Valid() || ::flock(Lock->Get(), LOCK_EX | LOCK_NB) != 0) {
         // A program runs (or is starting): whether it answers or not, this start ends.
         if (Address)
             AskRunningProgram(*Address, Request);
