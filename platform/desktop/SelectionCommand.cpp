@@ -55,8 +55,9 @@ struct Replacement {
     QString Result;
     std::uint64_t Window;
     bool Terminal;
-    // Keys typed after it make the window's text another.
-    std::uint32_t Moment;
+    // Keys typed after it make the window's text another. None where typing cannot be watched
+    // (the desktop's own windows): only the result still selected then tells a second press.
+    std::optional<std::uint32_t> Moment;
 };
 
 class SelectionCommand : public QObject {
@@ -101,13 +102,21 @@ class SelectionCommand : public QObject {
             ConvertClipboardInstead(Conversion, ClipboardInstead);
             return;
         }
-        if (FLast && FLast->Key == Key && FLast->Window == Focus.Id &&
-            !FMechanism->TypedSince(FLast->Moment)) {
-            Undo(*std::exchange(FLast, std::nullopt), Focus);
-            return;
+        std::optional<Replacement> Unwatched;
+        if (FLast && FLast->Key == Key && FLast->Window == Focus.Id) {
+            if (!FLast->Moment)
+                Unwatched = FLast;
+            else if (!FMechanism->TypedSince(*FLast->Moment)) {
+                Undo(*std::exchange(FLast, std::nullopt), Focus);
+                return;
+            }
         }
         FLast.reset();
         const auto Convert = [=, this](const QString& Text) {
+            if (Unwatched && Text == Unwatched->Result) {
+                Replace(Reverted(*Unwatched));
+                return;
+            }
             QString Result = Converted(Conversion, Text);
             // A terminal runs every line it is given, and whether the shell brackets a paste to
             // tell it from typing cannot be known from outside: a line end that was selected is
@@ -119,7 +128,7 @@ class SelectionCommand : public QObject {
                     return;
                 }
             }
-            Replace({Key, Text, Result, Focus.Id, Focus.Terminal, 0});
+            Replace({Key, Text, Result, Focus.Id, Focus.Terminal, std::nullopt});
         };
         // GTK keeps PRIMARY when its selection is gone, and then offers no text.
         if (!Focus.HoldsSelection) {
@@ -141,6 +150,11 @@ class SelectionCommand : public QObject {
   private:
     static QString Converted(const TTextConversion& Conversion, const QString& Text) {
         return QString::fromStdU16String(Conversion(Text.toStdU16String()));
+    }
+
+    // What puts the original back in place of the result.
+    static Replacement Reverted(const Replacement& Done) {
+        return {Done.Key, Done.Result, Done.Original, Done.Window, Done.Terminal, std::nullopt};
     }
 
     void ConvertClipboardInstead(const TTextConversion& Conversion,
@@ -183,8 +197,7 @@ class SelectionCommand : public QObject {
     // A terminal pasted the result after its prompt: as many BackSpaces take it away. Elsewhere
     // the result, selected again or just before the caret, is replaced by the original.
     void Undo(const Replacement& Done, const TSelectionMechanism::Window& Focus) {
-        const Replacement Back = {Done.Key,    Done.Result,   Done.Original,
-                                  Done.Window, Done.Terminal, 0};
+        const Replacement Back = Reverted(Done);
         if (Done.Terminal) {
             if (!FMechanism->EraseBack(static_cast<int>(Done.Result.toUcs4().size())))
                 Fail(sfWindowSystemError);
@@ -232,10 +245,7 @@ class SelectionCommand : public QObject {
                     return;
                 }
             }
-            const std::optional<std::uint32_t> Moment = FMechanism->Now();
-            if (!Moment)
-                return;
-            Made.Moment = *Moment;
+            Made.Moment = FMechanism->Now();
             FLast = Made;
             FForget.start(UndoTime);
         });

@@ -735,6 +735,23 @@ TEST_F(RemoteDesktopTest, PauseInANativeWindowRepairsTheSelectionThroughThePorta
     EXPECT_TRUE(WaitUntil([] { return SelectionContent("clipboard") == "before"; }));
 }
 
+// Typing in such a window cannot be watched: the result still selected is what makes the second
+// press put the original back, also for a command that is not its own inverse.
+TEST_F(RemoteDesktopTest, SecondPressPutsTheOriginalBackWhileTheResultIsSelected) {
+    WriteShortcuts("Command1=\nCommand7=Pause\n");
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
+    ASSERT_NO_FATAL_FAILURE(StartInWaylandSession());
+    ASSERT_NO_FATAL_FAILURE(StartNativeEntry("привет"));
+    X11::Keys({"ctrl+a"});
+    ASSERT_TRUE(PrimaryHolds("привет"));
+
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(PrimaryHolds("privet"));
+    X11::Keys({"Pause"});
+    EXPECT_TRUE(PrimaryHolds("привет"));
+    EXPECT_EQ(EntryText(), "привет\n");
+}
+
 // With nothing selected the window copies nothing, and the word before the caret is selected
 // with the desktop's keys.
 TEST_F(RemoteDesktopTest, PauseWithNothingSelectedRepairsTheLastWordThroughThePortal) {

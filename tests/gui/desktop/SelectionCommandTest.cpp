@@ -36,7 +36,9 @@ class FakeSelection : public TSelectionMechanism {
         return true;
     }
     bool EraseBack(int) override { return true; }
-    std::optional<std::uint32_t> Now() override { return ++Clock; }
+    std::optional<std::uint32_t> Now() override {
+        return TypingWatched ? std::optional(++Clock) : std::nullopt;
+    }
     bool TypedSince(std::uint32_t) override { return Typed; }
 
     Window Focus = {1, true, false, true};
@@ -47,6 +49,7 @@ class FakeSelection : public TSelectionMechanism {
     int WordsSelected = 0;
     int SelectedBack = 0;
     std::uint32_t Clock = 0;
+    bool TypingWatched = true;
     bool Typed = false;
 };
 
@@ -111,6 +114,34 @@ TEST_F(SelectionCommandTest, SecondPressPutsTheOriginalBackUntilAKeyIsTyped) {
     Press();
     Answer(rrText, u"abc");
     EXPECT_EQ(Fake->Pasted.back(), u"ABC");
+    EXPECT_TRUE(Failures.empty());
+}
+
+// Where typing cannot be watched (the desktop's own windows), the result still selected is what
+// tells a second press from a new one.
+TEST_F(SelectionCommandTest, UnwatchedTypingPutsTheOriginalBackOnlyWhileTheResultIsSelected) {
+    Fake->TypingWatched = false;
+    Press();
+    Answer(rrText, u"abc");
+    Fake->Pastes.back()(prFetched);
+    ASSERT_EQ(Fake->SelectedBack, 3);
+
+    Press();
+    Answer(rrText, u"ABC");
+    ASSERT_EQ(Fake->Pasted.size(), 2u);
+    EXPECT_EQ(Fake->Pasted.back(), u"abc");
+    Fake->Pastes.back()(prFetched);
+
+    // The user selected something else meanwhile: converted, not put back.
+    Press();
+    Answer(rrText, u"xyz");
+    EXPECT_EQ(Fake->Pasted.back(), u"XYZ");
+    Fake->Pastes.back()(prFetched);
+
+    // Another command's key converts the result again.
+    Press(2);
+    Answer(rrText, u"XYZ");
+    EXPECT_EQ(Fake->Pasted.back(), u"XYZ");
     EXPECT_TRUE(Failures.empty());
 }
 
