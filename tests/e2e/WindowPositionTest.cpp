@@ -52,8 +52,9 @@ void DismissMessageBox(TesvarProcess& Program) {
 
 TEST_F(WindowPositionTest, PositionAtQuitIsWhereTheNextStartOpens) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
-    // An empty store starts the window at 10, 10 and records that.
+    // An empty store starts the window at 10, 10 and records that once the window has drawn.
     EXPECT_TRUE(FrameAt(Program->MainWindow(), 10, 10));
+    EXPECT_TRUE(WaitUntil([&] { return StoredValues(SettingsFile())["Top"] == "10"; }));
     EXPECT_EQ(StoredValues(SettingsFile())["Left"], "10");
     EXPECT_EQ(StoredValues(SettingsFile())["Top"], "10");
 
