@@ -184,6 +184,25 @@ private:
     std::string FLine;
 };
 
+// The system's lock on an open file: it ends with its holder however that ends, and unlike a
+// lock file that records its holder it needs no write to the disk, which a busy disk makes the
+// start wait for. Null when another holds it. The holder removes the file as it ends, so a lock
+// taken on a file no longer under the name is no lock: the name is opened again.
+std::unique_ptr<Descriptor> TakeLock(const std::string& Name) {
+    for (int Tries = 0; Tries < 100; ++Tries) {
+        auto Lock = std::make_unique<Descriptor>(
+            ::open(Name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
+        if (!Lock->Valid() || ::flock(Lock->Get(), LOCK_EX | LOCK_NB) != 0)
+            return nullptr;
+        struct stat Held {};
+        struct stat Named {};
+        if (::fstat(Lock->Get(), &Held) == 0 && ::stat(Name.c_str(), &Named) == 0 &&
+            Held.st_dev == Named.st_dev && Held.st_ino == Named.st_ino)
+            return Lock;
+    }
+    return nullptr;
+}
+
 // Holds the lock while the application object lives, and answers on the socket meanwhile if
 // it can be made.
 class Server : public QObject {
@@ -202,6 +221,8 @@ public:
         FReadable.reset();
         if (FFd.Get() >= 0)
             ::unlink(FPath.c_str());
+        // Still held: a start that opened the file meanwhile finds it gone once it locks it.
+        ::unlink((FPath + ".lock").c_str());
     }
 
 private:
@@ -255,13 +276,8 @@ bool HandToRunningProgram(const std::string& Request, std::function<void()> Rest
         return false;
     const std::string Path = Folder.toStdString();
     const std::optional<sockaddr_un> Address = AddressOf(Path);
-    // The system's lock on an open file: it ends with its holder however that ends, and unlike a
-    // lock file that records its holder it needs no write to the disk, which a busy disk makes
-    // the start wait for. The file stays: removing it would let a later start lock a new file
-    // while another still holds the old one.
-    auto Lock = std::make_unique<Descriptor>(
-        ::open((Path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
-    if (!Lock->Valid() || ::flock(Lock->Get(), LOCK_EX | LOCK_NB) != 0) {
+    std::unique_ptr<Descriptor> Lock = TakeLock(Path + ".lock");
+    if (!Lock) {
         // A program runs (or is starting): whether it answers or not, this start ends.
         if (Address)
             AskRunningProgram(*Address, Request);
