@@ -52,9 +52,8 @@ void DismissMessageBox(TesvarProcess& Program) {
 
 TEST_F(WindowPositionTest, PositionAtQuitIsWhereTheNextStartOpens) {
     ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
-    // An empty store starts the window at 10, 10 and records that once the window has drawn.
+    // An empty store starts the window at 10, 10 and records that.
     EXPECT_TRUE(FrameAt(Program->MainWindow(), 10, 10));
-    EXPECT_TRUE(WaitUntil([&] { return StoredValues(SettingsFile())["Top"] == "10"; }));
     EXPECT_EQ(StoredValues(SettingsFile())["Left"], "10");
     EXPECT_EQ(StoredValues(SettingsFile())["Top"], "10");
 

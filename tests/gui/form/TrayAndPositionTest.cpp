@@ -79,18 +79,11 @@ TEST_F(TrayAndPositionTest, MinimiseFromElsewhereKeepsTheWindowTarget) {
 }
 
 TEST_F(TrayAndPositionTest, FirstStartWritesAndAppliesTheDefault) {
-    // The fixture's window was the first start: it stores the defaults only once it has drawn,
-    // which the message loop would tell it. A window made when one is on the screen stores them
-    // at once.
-    EXPECT_EQ(Form->Left(), 10);
-    EXPECT_EQ(Form->Top(), 10);
-    EXPECT_FALSE(Store().contains("Left"));
-    TFMain* Window = Start();
+    // The fixture's window was the first start.
     EXPECT_EQ(Store().value("Left").toString(), "10");
     EXPECT_EQ(Store().value("Top").toString(), "10");
-    EXPECT_EQ(Window->Left(), 10);
-    EXPECT_EQ(Window->Top(), 10);
-    End(Window);
+    EXPECT_EQ(Form->Left(), 10);
+    EXPECT_EQ(Form->Top(), 10);
 }
 
 TEST_F(TrayAndPositionTest, StoredPositionIsAppliedAndTheLastOneStored) {
