@@ -260,7 +260,7 @@ void TApplication::Minimize(bool HideTaskbarEntry) {
             Window->show();
         } else {
             FImpl->MinimizedWindows.push_back({Window, Window->geometry().topLeft()});
-            Window->hide();
+            Form->HideWindow();
         }
     }
 }
@@ -271,7 +271,10 @@ void TApplication::HideTaskbarEntry() {
     for (auto& [Window, HiddenAt] : FImpl->MinimizedWindows)
         if (Window && Window->isVisible()) {
             HiddenAt = Window->geometry().topLeft();
-            Window->hide();
+            if (TForm* Form = static_cast<FormWindow*>(Window.data())->Form())
+                Form->HideWindow();
+            else
+                Window->hide();
         }
 }
 

@@ -332,6 +332,10 @@ void TForm::Show() {
 
 void TForm::Hide() {
     FVisible = false;
+    HideWindow();
+}
+
+void TForm::HideWindow() {
     if (Widget()->isVisible())
         FHiddenFrame = FrameAt();
     Widget()->hide();

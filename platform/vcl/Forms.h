@@ -78,6 +78,10 @@ class TForm : public TWinControl {
 
   private:
     friend class FormWindow;
+    friend class TApplication;
+    // Takes the window off the screen, keeping where its frame was: once withdrawn, the window
+    // no longer knows its frame.
+    void HideWindow();
     int InnerWidth() const override;
     int InnerHeight() const override;
     // Qt's focus chain is one list per window.

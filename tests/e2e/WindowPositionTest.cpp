@@ -203,6 +203,33 @@ TEST_F(WindowPositionTest, ATripThroughTheTrayKeepsWhereTheWindowManagerPutTheWi
     EXPECT_EQ(StoredValues(SettingsFile())["Top"], "107");
 }
 
+// The program ended while the window sits in the tray (from the tray menu, or by the session's
+// end): what is stored is where its frame was, not where its client area was, or the window
+// would creep down by a title bar at each run.
+class EndInTheTrayTest : public WindowPositionTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(EndInTheTrayTest, StoresWhereTheFrameWas) {
+    ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+    ASSERT_TRUE(Program->WaitForTrayIcon());
+    const WindowId Window = Program->MainWindow();
+    // Where the program itself put it on a first start.
+    ASSERT_TRUE(FrameAt(Window, 10, 10));
+    Program->Click(Places::Minimise);
+    ASSERT_TRUE(WaitUntil([&] { return !X11::IsViewable(Window); }));
+    if (GetParam())
+        ASSERT_TRUE(Program->ChooseFromTrayMenu(TrayMenu::Quit));
+    else
+        ASSERT_EQ(kill(Program->Pid(), SIGTERM), 0);
+    ASSERT_EQ(Program->WaitForExit(), 0);
+    EXPECT_EQ(StoredValues(SettingsFile())["Left"], "10");
+    EXPECT_EQ(StoredValues(SettingsFile())["Top"], "10");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndInTheTrayTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "TrayMenuQuit" : "SessionEnd";
+                         });
+
 class EndingSignalTest : public TesvarTest, public testing::WithParamInterface<int> {};
 
 TEST_P(EndingSignalTest, EndsTheProgramAsQuitDoesAndKeepsThePosition) {
